@@ -48,13 +48,3 @@ int side_count(const Side& side, int skill) {
         if (side.slots[i] == skill) ++n;
     return n;
 }
-
-bool is_auto_ability(int skill) {
-    switch (skill) {
-    case 17: case 18: case 19: case 20: case 21: case 22: case 23:
-    case 33: case 36: case 50: case 54: case 61: case 63:
-        return true;
-    default:
-        return false;
-    }
-}

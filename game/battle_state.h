@@ -259,6 +259,3 @@ const int* ap_row(int row);
 bool side_holds(const Side& side, int skill);
 // Number of the side's ten slots holding the skill.
 int side_count(const Side& side, int skill);
-
-// An auto ability: it acts by being held and cannot be used.
-bool is_auto_ability(int skill);
