@@ -1,9 +1,20 @@
 #include "state.h"
 
+#include "battle_state.h"
+#include "stage_map_state.h"
+
 MainLoop main_loop;
 FrameClocks clocks;
+StageMap stage_map;
 
 void reset_game_state() {
     main_loop = MainLoop{};
     clocks = FrameClocks{};
+    stage_map = StageMap{};
+    player = Side{};
+    opponent = Side{};
+    action = BattleAction{};
+    analysis = DeckAnalysis{};
+    command_list = CommandList{};
+    effects = BattleEffects{};
 }

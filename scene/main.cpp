@@ -1,0 +1,3 @@
+#include "story.h"
+
+int main() { return scene_main(); }
