@@ -1,0 +1,255 @@
+// The phases between actions: the first-move roll, both turn ends with the Trojan horse, both
+// turn starts with the mana stone, the usable-slot check and the short waits.
+#include "assets.h"
+#include "battle_frame.h"
+#include "battle_state.h"
+#include "kit.h"
+#include "skills.h"
+#include "state.h"
+
+namespace {
+
+constexpr int trojan_tile = 6;
+constexpr int mana_tile = 7;
+constexpr int walk_y = player_y - 50;
+constexpr int walk_end = 60;       // a walk hits after 30 steps of 2
+constexpr int figure_width = 100;  // "d.bmp" tiles
+
+GraphicHandle d_tile(int k) { return (k >= 0 && k < d_tile_count) ? d_tiles[k] : -1; }
+
+// The player-side exit walks would fall forever; once the figure is wholly off the left edge
+// nothing can see it, so the walk ends there.
+void walk_out_left(int& x, int tile) {
+    if (x >= 0) return;
+    DrawImage(x, walk_y, d_tile(tile), 1);
+    x -= 3;
+    if (x + figure_width <= 0) x = 0;
+}
+
+void walk_out_right(int& x, int tile) {
+    if (x < 1) return;
+    DrawImageMirrored(x + 520, walk_y, d_tile(tile), 1);
+    x += 3;
+    if (x > walk_end) {
+        effects.hit_spark_x = -500;
+        x = 0;
+    }
+}
+
+int trojan_damage(const Side& side) { return side.has_seven_stars == 1 ? 7 : 3; }
+
+}  // namespace
+
+void close_gaps(Side& first, Side& second) {
+    Side* const sides[2] = {&first, &second};
+    for (int pass = 0; pass < 9; ++pass) {
+        for (int i = 0; i < 9; ++i) {
+            for (Side* s : sides) {
+                if (s->slots[i] != 0) continue;
+                s->slots[i] = s->slots[i + 1];
+                s->ap[i] = s->ap[i + 1];
+                s->slots[i + 1] = 0;
+                s->ap[i + 1] = 0;
+            }
+        }
+    }
+}
+
+void run_first_move_roll() {
+    if (action.battle_phase != PHASE_FIRST_MOVE_ROLL) return;
+    action.first_move_timer += 1;
+    if (action.first_move_timer <= 10) return;
+    if (RandomUpTo(1) == 0) {
+        action.opponent_moves_first = 1;
+        action.battle_phase = PHASE_OPPONENT_MANA_COUNT;
+    } else {
+        action.opponent_moves_first = 0;
+        action.battle_phase = PHASE_PLAYER_MANA_COUNT;
+    }
+    action.turn_count = 0;
+    action.planned_amount = 0;
+    action.selected_slot = 1;
+}
+
+void run_player_turn_end() {
+    if (action.battle_phase == PHASE_PLAYER_TURN_END) {
+        action.effect_kind = 0;
+        action.selected_slot = NO_SLOT;
+        if (side_holds(player, 36)) effects.trojan_figure_x = 1;
+        close_gaps(player, opponent);
+        action.battle_phase = PHASE_PLAYER_TROJAN;
+    }
+    if (action.battle_phase == PHASE_PLAYER_TROJAN) {
+        if (effects.trojan_figure_x == 0) {
+            action.battle_phase = PHASE_OPPONENT_MANA_COUNT;
+        } else {
+            effects.trojan_figure_x += 2;
+            DrawImage(effects.trojan_figure_x - 70, walk_y, d_tile(trojan_tile + clocks.anim_phase2), 1);
+            if (effects.trojan_figure_x > walk_end) {
+                if (side_holds(opponent, 54)) opponent.snake_heart = SNAKE_COUNTING;
+                const int damage = trojan_damage(player);
+                player.life -= damage;
+                effects.trojan_popup_x = player_x;
+                effects.trojan_popup_y = player_y;
+                effects.trojan_popup_value = damage;
+                effects.hit_spark_x = player_x;
+                effects.hit_spark_y = player_y;
+                effects.trojan_figure_x = 0;
+                effects.trojan_exit_x = -1;
+                StartSound(damage_sound, PLAY_BACK, 1);
+            }
+        }
+    }
+    walk_out_left(effects.trojan_exit_x, trojan_tile);
+}
+
+void run_usable_slot_check() {
+    if (action.battle_phase != PHASE_PLAYER_USABLE_CHECK) return;
+    int unusable = 0;
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        const int id = player.slots[i];
+        if (id == 0 || is_auto_ability(id) || player.ap[i] < 1) unusable += 1;
+    }
+    action.unusable_slot_count = unusable;
+    if (unusable < SLOT_COUNT) action.battle_phase = PHASE_PLAYER_INPUT;
+}
+
+void run_player_turn_start() {
+    if (action.battle_phase == PHASE_PLAYER_MANA_COUNT) {
+        for (int i = 0; i < SLOT_COUNT; ++i) {
+            if (player.slots[i] == 33) {
+                effects.mana_figure_x = 1;
+                effects.mana_count += 1;
+            }
+        }
+        action.battle_phase = PHASE_PLAYER_MANA_HEAL;
+    }
+    if (action.battle_phase == PHASE_PLAYER_MANA_HEAL) {
+        if (effects.mana_figure_x == 0) {
+            effects.centre_sprite_lift = 0;
+            opponent.nullified_element = 0;
+            player.field_fire_nullified = 0;
+            opponent.field_fire_nullified = 0;
+            action.phase_timer = 0;
+            command_list.target_bar_x = 340;
+            if (action.opponent_moves_first == 0) action.turn_count += 1;
+            action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
+        } else if (effects.mana_figure_x >= 1) {
+            effects.mana_figure_x += 2;
+            DrawImage(effects.mana_figure_x - 70, walk_y, d_tile(mana_tile + clocks.anim_phase2), 1);
+            if (effects.mana_figure_x > walk_end) {
+                player.life += effects.mana_count;
+                effects.heal_popup_x = player_x;
+                effects.heal_popup_y = player_y;
+                action.heal_popup_value = effects.mana_count;
+                opponent.nullified_element = 0;
+                player.field_fire_nullified = 0;
+                opponent.field_fire_nullified = 0;
+                effects.mana_figure_x = 0;
+                effects.mana_exit_x = -1;
+                effects.mana_count = 0;
+                StartSound(heal_sound, PLAY_BACK, 1);
+            }
+        }
+    }
+    walk_out_left(effects.mana_exit_x, mana_tile + clocks.anim_phase2);
+}
+
+void refresh_swap_view() {
+    for (int i = 0; i < SLOT_COUNT; ++i) command_list.swap_view[i] = player.slots[i];
+}
+
+void run_opponent_turn_end() {
+    if (action.battle_phase == PHASE_OPPONENT_TURN_END) {
+        if (side_holds(opponent, 36)) effects.trojan_figure_x = -1;
+        close_gaps(opponent, player);
+        action.opponent_acted = 0;
+        action.battle_phase = PHASE_OPPONENT_TROJAN;
+        action.current_skill = 0;
+        action.effect_kind = 0;
+        action.selected_slot = NO_SLOT;
+    }
+    if (action.battle_phase == PHASE_OPPONENT_TROJAN) {
+        if (effects.trojan_figure_x == 0) {
+            action.battle_phase = PHASE_PLAYER_MANA_COUNT;
+            action.opponent_choice = NO_CHOICE;
+            action.current_skill = 0;
+            action.selected_slot = NO_SLOT;
+            action.planned_amount = 0;
+            action.hit_damage = 0;
+        } else {
+            effects.trojan_figure_x -= 2;
+            DrawImageMirrored(effects.trojan_figure_x + 580, walk_y,
+                              d_tile(trojan_tile + clocks.anim_phase2), 1);
+            if (effects.trojan_figure_x < -walk_end) {
+                if (side_holds(player, 54)) player.snake_heart = SNAKE_COUNTING;
+                const int damage = trojan_damage(opponent);
+                opponent.life -= damage;
+                effects.trojan_popup_x = opponent_x;
+                effects.trojan_popup_y = opponent_y;
+                effects.trojan_popup_value = damage;
+                effects.hit_spark_x = opponent_x;
+                effects.hit_spark_y = opponent_y;
+                effects.trojan_figure_x = 0;
+                effects.trojan_exit_x = 1;
+                StartSound(damage_sound, PLAY_BACK, 1);
+            }
+        }
+    }
+    walk_out_right(effects.trojan_exit_x, trojan_tile);
+}
+
+void run_opponent_turn_start() {
+    if (action.battle_phase == PHASE_OPPONENT_MANA_COUNT) {
+        effects.mana_figure_x = 0;
+        for (int i = 0; i < SLOT_COUNT; ++i) {
+            if (opponent.slots[i] == 33) {
+                effects.mana_figure_x = -1;
+                effects.mana_count += 1;
+            }
+        }
+        action.battle_phase = PHASE_OPPONENT_MANA_HEAL;
+    }
+    if (action.battle_phase == PHASE_OPPONENT_MANA_HEAL) {
+        if (effects.mana_figure_x == 0) {
+            effects.centre_sprite_lift = 0;
+            if (action.opponent_moves_first == 1) action.turn_count += 1;
+            action.battle_phase = PHASE_OPPONENT_THINK;
+        } else if (effects.mana_figure_x < 0) {
+            effects.mana_figure_x -= 2;
+            DrawImageMirrored(effects.mana_figure_x + 580, walk_y,
+                              d_tile(mana_tile + clocks.anim_phase2), 1);
+            if (effects.mana_figure_x < -walk_end) {
+                opponent.life += effects.mana_count;
+                effects.heal_popup_x = opponent_x;
+                effects.heal_popup_y = opponent_y;
+                action.heal_popup_value = effects.mana_count;
+                effects.mana_figure_x = 0;
+                effects.mana_exit_x = 1;
+                effects.mana_count = 0;
+                StartSound(heal_sound, PLAY_BACK, 1);
+            }
+        }
+    }
+    walk_out_right(effects.mana_exit_x, mana_tile + clocks.anim_phase2);
+}
+
+void run_attack_done_wait() {
+    if (action.battle_phase != PHASE_PLAYER_ATTACK_DONE) return;
+    action.phase_timer += 1;
+    if (action.phase_timer > 5) {
+        action.phase_timer = 0;
+        action.battle_phase = PHASE_PLAYER_TURN_END;
+    }
+}
+
+void run_purge_waits() {
+    if (action.battle_phase != PHASE_PURGE_WAIT_OPPONENT && action.battle_phase != PHASE_PURGE_WAIT_PLAYER)
+        return;
+    action.phase_timer += 1;
+    if (action.phase_timer >= 21) {
+        action.phase_timer = 0;
+        action.battle_phase = action.battle_phase == PHASE_PURGE_WAIT_OPPONENT ? PHASE_OPPONENT_ACTION_END
+                                                                                 : PHASE_PLAYER_TURN_END;
+    }
+}
