@@ -77,4 +77,64 @@ struct SoundEvent {
 };
 void record_sound(const SoundEvent& e);
 
+// ---- Between the kit's own files (core, window, headless, input, clock, images). ----
+
+// A place the frames go: an SDL window or nowhere.
+struct Backend {
+    bool (*start)(const char* title, bool windowed);
+    void (*stop)();
+    void (*present)(const uint32_t* px);  // shows the picture, pumps events, paces
+    void (*pump)();                       // reads pending events into the input state
+    void (*wait_while_inactive)();        // returns at once, or once active again or closed
+    bool (*closed)();
+    void (*set_cursor_visible)(bool visible);
+    void (*set_title)(const char* title);
+};
+const Backend& window_backend();
+const Backend& headless_backend();
+const Backend* active_backend();  // null while the kit is not running
+
+// Starts the kit with this configuration (StartLibrary reads it from the environment).
+int start_with(const Config& c);
+void set_test_closed(bool closed);
+// The one-copy lock for this title: a descriptor to close at the end, -1 if another copy holds
+// it, -2 if no lock file could be made (the kit then runs unlocked).
+int lock_title(const std::string& title);  // KitTestCloseWindow
+void set_draw_recording(bool on);   // in-process tests only: draws and sounds are listed
+bool draw_recording();
+
+// Input (input.cpp). The device side writes these; replays and tests override them.
+struct ReplayEntry {
+    long frame = 0;
+    bool quit = false;
+    int x = 0, y = 0, buttons = 0;
+    std::vector<int> keys;
+};
+// Parses a replay file's text; bad lines are skipped and counted in *bad (may be null).
+std::vector<ReplayEntry> parse_replay(const std::string& text, int* bad);
+void input_reset();
+bool input_load_replay(const std::string& file);
+bool input_from_devices();        // false while a replay or a test drives the input
+void input_on_present(long presents);  // applies the replay lines due after that many presents
+bool replay_quit_due(long presents);
+void input_device_mouse(int x, int y);
+void input_device_buttons(int buttons);
+void input_device_key(int code, bool down);
+void input_device_release_all();
+void input_set(int x, int y, int buttons, const int* keys, int key_count);  // tests
+
+// Clock and chance (clock.cpp).
+void clock_start(bool seed_set, uint32_t seed);
+uint64_t steady_ms();
+
+// Hash of the back buffer as the frame log writes it: FNV-1a 64 over each pixel's 4 bytes, little-endian.
+uint64_t buffer_hash(const uint32_t* px, int count);
+
+// PNG writer (images.cpp).
+bool write_png(const char* path, const uint32_t* px, int w, int h);
+
+// Test hooks: the lists behind kit_testing.h.
+std::vector<SoundEvent>& recorded_sounds();
+std::vector<DrawCall>& recorded_draws();
+
 }  // namespace kit

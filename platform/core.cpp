@@ -1,0 +1,278 @@
+// The kit's life cycle: start (environment, lock, backend), the loop calls, the frame log and end.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kit_internal.h"
+
+namespace kit {
+namespace {
+
+Config g_config;
+bool g_started = false;
+long g_presents = 0;
+bool g_test_closed = false;
+const Backend* g_backend = nullptr;
+std::string g_title = "kit";
+bool g_windowed = true;
+int g_lock_fd = -1;
+FILE* g_frame_log = nullptr;
+FILE* g_sound_log = nullptr;
+
+const char* env(const char* name) {
+    const char* v = getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+bool parse_long(const char* s, long* out) {
+    if (!s) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(s, &end, 10);
+    if (errno || end == s || *end) return false;
+    *out = v;
+    return true;
+}
+
+Config read_environment() {
+    Config c;
+    const char* v;
+    if ((v = env("KIT_HEADLESS"))) c.headless = strcmp(v, "0") != 0;
+    if ((v = env("KIT_REPLAY"))) c.replay_file = v;
+    if ((v = env("KIT_FRAMES"))) {
+        long n;
+        if (parse_long(v, &n) && n >= 0)
+            c.frames = n;
+        else
+            log_line("KIT_FRAMES=%s ignored", v);
+    }
+    if ((v = env("KIT_SEED"))) {
+        long n;
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long u = strtoull(v, &end, 10);
+        if (!errno && *end == 0 && u <= 0xFFFFFFFFull) {
+            c.seed_set = true;
+            c.seed = (uint32_t)u;
+        } else if (parse_long(v, &n)) {  // a negative seed wraps like a C cast
+            c.seed_set = true;
+            c.seed = (uint32_t)n;
+        } else {
+            log_line("KIT_SEED=%s ignored", v);
+        }
+    }
+    if ((v = env("KIT_LOCAL_TIME"))) {
+        LocalTime t{};
+        char tail = 0;
+        if (sscanf(v, "%d-%d-%d %d:%d:%d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+                   &tail) == 6) {
+            c.local_time_set = true;
+            c.local_time = t;
+        } else {
+            log_line("KIT_LOCAL_TIME=%s ignored (want \"YYYY-MM-DD HH:MM:SS\")", v);
+        }
+    }
+    if ((v = env("KIT_SHOT_DIR"))) c.shot_dir = v;
+    if ((v = env("KIT_SHOTS"))) {
+        std::string all = v;
+        size_t at = 0;
+        while (at <= all.size()) {
+            size_t comma = all.find(',', at);
+            if (comma == std::string::npos) comma = all.size();
+            std::string item = all.substr(at, comma - at);
+            long n;
+            if (parse_long(item.c_str(), &n) && n >= 0)
+                c.shots.push_back(n);
+            else if (!item.empty())
+                log_line("KIT_SHOTS item \"%s\" ignored", item.c_str());
+            at = comma + 1;
+        }
+    }
+    if ((v = env("KIT_FRAME_LOG"))) c.frame_log = v;
+    if ((v = env("KIT_SOUND_LOG"))) c.sound_log = v;
+    return c;
+}
+
+}  // namespace
+
+// One copy per title: an exclusive lock on a file named after the title's hash. The lock goes
+// with the process, so a crashed copy never leaves a stale one behind.
+int lock_title(const std::string& title) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a of the title's bytes
+    for (unsigned char ch : title) {
+        hash ^= ch;
+        hash *= 1099511628211ull;
+    }
+    std::string dir;
+    if (const char* run = env("XDG_RUNTIME_DIR"))
+        dir = run;
+    else
+        dir = "/tmp";
+    char name[64];
+    snprintf(name, sizeof name, "/kit-%u-%016llx.lock", (unsigned)getuid(), (unsigned long long)hash);
+    std::string path = dir + name;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        log_line("lock file %s could not be opened: %s", path.c_str(), strerror(errno));
+        return -2;  // no lock possible: let the program run rather than refuse
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        log_line("another copy of \"%s\" is running", title.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+FILE* open_log(const std::string& path, const char* what) {
+    if (path.empty()) return nullptr;
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f)
+        log_line("%s %s could not be created", what, path.c_str());
+    else
+        setvbuf(f, nullptr, _IOLBF, 0);
+    return f;
+}
+
+}  // namespace
+
+Config& config() { return g_config; }
+bool started() { return g_started; }
+long present_count() { return g_presents; }
+const Backend* active_backend() { return g_started ? g_backend : nullptr; }
+void set_test_closed(bool closed) { g_test_closed = closed; }
+
+int start_with(const Config& c) {
+    if (g_started) {
+        log_line("StartLibrary called while the kit runs");
+        return -1;
+    }
+    g_config = c;
+    g_presents = 0;
+    g_test_closed = false;
+    if (!c.headless) {
+        if (!env("DISPLAY") && !env("WAYLAND_DISPLAY")) {
+            log_line("no display (DISPLAY and WAYLAND_DISPLAY are unset; KIT_HEADLESS=1 runs without one)");
+            return -1;
+        }
+        // Headless runs skip the lock: tests run many copies side by side.
+        g_lock_fd = lock_title(g_title);
+        if (g_lock_fd == -1) return -1;
+    }
+    g_backend = c.headless ? &headless_backend() : &window_backend();
+    if (!g_backend->start(g_title.c_str(), g_windowed)) {
+        if (g_lock_fd >= 0) close(g_lock_fd);
+        g_lock_fd = -1;
+        g_backend = nullptr;
+        return -1;
+    }
+    clock_start(c.seed_set, c.seed);
+    input_reset();
+    if (!c.replay_file.empty()) input_load_replay(c.replay_file);
+    input_on_present(0);
+    g_frame_log = open_log(c.frame_log, "frame log");
+    g_sound_log = open_log(c.sound_log, "sound log");
+    ClearDrawTarget();
+    SetBlendMode(BLEND_NONE, 0);
+    g_started = true;
+    if (!text_start_up()) log_line("text will not be drawn");
+    if (!sound_start_up(c.headless)) log_line("sounds will not play");
+    return 0;
+}
+
+void record_sound(const SoundEvent& e) {
+    if (g_sound_log) {
+        if (e.start)
+            fprintf(g_sound_log, "%ld start %s %d %d\n", e.present, e.file.c_str(), e.play_type, e.restart);
+        else
+            fprintf(g_sound_log, "%ld halt %s\n", e.present, e.file.c_str());
+    }
+    std::vector<SoundEvent>& v = recorded_sounds();
+    if (draw_recording() && v.size() < 200000) v.push_back(e);
+}
+
+std::vector<SoundEvent>& recorded_sounds() {
+    static std::vector<SoundEvent> v;
+    return v;
+}
+
+std::vector<DrawCall>& recorded_draws() {
+    static std::vector<DrawCall> v;
+    return v;
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+int ChangeWindowMode(int windowed) {
+    g_windowed = windowed != 0;
+    return 0;
+}
+
+int SetWindowTitle(const char* title) {
+    g_title = title ? title : "";
+    if (g_started) g_backend->set_title(g_title.c_str());
+    return 0;
+}
+
+int StartLibrary() { return start_with(read_environment()); }
+
+int ProcessMessage() {
+    if (!g_started) return -1;
+    g_backend->pump();
+    g_backend->wait_while_inactive();
+    const bool closed = g_test_closed || g_backend->closed() ||
+                        (g_config.frames >= 0 && g_presents >= g_config.frames) || replay_quit_due(g_presents);
+    return closed ? -1 : 0;
+}
+
+int PresentBackBuffer() {
+    if (!g_started) return -1;
+    const long n = g_presents;
+    const uint32_t* px = back_buffer();
+    if (g_frame_log)
+        fprintf(g_frame_log, "%ld %016llx\n", n, (unsigned long long)buffer_hash(px, kScreenW * kScreenH));
+    if (!g_config.shot_dir.empty()) {
+        for (long s : g_config.shots)
+            if (s == n) {
+                char name[32];
+                snprintf(name, sizeof name, "/frame-%06ld.png", n);
+                write_png((g_config.shot_dir + name).c_str(), px, kScreenW, kScreenH);
+                break;
+            }
+    }
+    g_backend->present(px);
+    g_presents = n + 1;
+    input_on_present(g_presents);
+    return 0;
+}
+
+int EndLibrary() {
+    if (!g_started) return -1;
+    sound_shut_down();
+    text_shut_down();
+    release_images();
+    g_backend->stop();
+    g_backend = nullptr;
+    if (g_frame_log) fclose(g_frame_log);
+    if (g_sound_log) fclose(g_sound_log);
+    g_frame_log = g_sound_log = nullptr;
+    if (g_lock_fd >= 0) close(g_lock_fd);
+    g_lock_fd = -1;
+    input_reset();
+    g_started = false;
+    return 0;
+}
+
+// The programs start no music and no file-played sound, so there is nothing for these to stop.
+int HaltMusic() { return 0; }
+int StopOneShotSound() { return 0; }

@@ -1,0 +1,135 @@
+// Pictures: BMP files through SDL's loader, kept as 0x00RRGGBB; tile sheets; the PNG writer.
+#include <SDL.h>
+#include <png.h>
+
+#include <cstdio>
+
+#include "kit_internal.h"
+
+namespace kit {
+namespace {
+
+std::vector<Image> g_images;
+
+// The whole file as 0x00RRGGBB, or false (logged) when SDL cannot read it.
+bool load_bmp(const char* file, Image* out) {
+    if (!file) return false;
+    SDL_Surface* raw = SDL_LoadBMP(file);
+    if (!raw) {
+        log_line("picture %s did not load: %s", file, SDL_GetError());
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        log_line("picture %s could not be converted: %s", file, SDL_GetError());
+        return false;
+    }
+    if (s->w <= 0 || s->h <= 0) {
+        SDL_FreeSurface(s);
+        log_line("picture %s is empty", file);
+        return false;
+    }
+    out->w = s->w;
+    out->h = s->h;
+    out->px.resize((size_t)s->w * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* row = (const uint32_t*)((const uint8_t*)s->pixels + (size_t)y * s->pitch);
+        for (int x = 0; x < s->w; ++x) out->px[(size_t)y * s->w + x] = row[x] & 0xFFFFFF;
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+}  // namespace
+
+GraphicHandle add_image(Image img) {
+    g_images.push_back(std::move(img));
+    return (GraphicHandle)g_images.size() - 1;
+}
+
+const Image* image_of(GraphicHandle h) {
+    if (h < 0 || (size_t)h >= g_images.size()) return nullptr;
+    const Image& img = g_images[h];
+    return img.w > 0 && img.h > 0 ? &img : nullptr;
+}
+
+void release_images() {
+    g_images.clear();
+    g_images.shrink_to_fit();
+}
+
+bool write_png(const char* path, const uint32_t* px, int w, int h) {
+    FILE* f = fopen(path, "wb");
+    if (!f) {
+        log_line("screenshot %s could not be created", path);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row((size_t)w * 3);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    if (ok) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 3);  // screenshots of replays: speed over size
+        png_write_info(png, info);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = px[(size_t)y * w + x];
+                row[x * 3] = (p >> 16) & 0xFF;
+                row[x * 3 + 1] = (p >> 8) & 0xFF;
+                row[x * 3 + 2] = p & 0xFF;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (fclose(f) != 0) ok = false;
+    if (!ok) log_line("screenshot %s could not be written", path);
+    return ok;
+}
+
+}  // namespace kit
+
+GraphicHandle LoadImageFile(const char* file, int) {
+    kit::Image img;
+    if (!kit::load_bmp(file, &img)) return -1;
+    return kit::add_image(std::move(img));
+}
+
+int LoadImageTiles(const char* file, int count, int columns, int rows, int tile_w, int tile_h,
+                   GraphicHandle* out) {
+    if (!out || count <= 0) return -1;
+    for (int k = 0; k < count; ++k) out[k] = -1;
+    if (columns <= 0 || rows <= 0 || tile_w <= 0 || tile_h <= 0) {
+        kit::log_line("tile sheet %s: bad tile layout", file ? file : "(null)");
+        return -1;
+    }
+    kit::Image sheet;
+    if (!kit::load_bmp(file, &sheet)) return -1;
+    int missing = 0;
+    for (int k = 0; k < count; ++k) {
+        const long long x0 = (long long)(k % columns) * tile_w, y0 = (long long)(k / columns) * tile_h;
+        if (x0 >= sheet.w || y0 >= sheet.h) {
+            ++missing;
+            continue;
+        }
+        // A tile cut by the sheet's edge keeps its size; the part outside stays black (transparent).
+        kit::Image t;
+        t.w = tile_w;
+        t.h = tile_h;
+        t.px.assign((size_t)tile_w * tile_h, 0);
+        for (int y = 0; y < tile_h && y0 + y < sheet.h; ++y)
+            for (int x = 0; x < tile_w && x0 + x < sheet.w; ++x)
+                t.px[(size_t)y * tile_w + x] = sheet.px[(size_t)(y0 + y) * sheet.w + (x0 + x)];
+        out[k] = kit::add_image(std::move(t));
+    }
+    if (missing) kit::log_line("tile sheet %s: %d of %d tiles lie outside the picture", file, missing, count);
+    return 0;
+}
