@@ -239,6 +239,8 @@ struct BattleEffects {
     int hit_spark_x = -500;
     int hit_spark_y = 0;
     int centre_sprite_lift = 0;
+    // the opponent's hit pose: frames shown, 1..70; 0 at rest
+    int opponent_hit_pose = 0;
 };
 
 extern Side player;

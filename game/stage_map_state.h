@@ -16,6 +16,7 @@ struct StageMap {
     int stage_icon_y[stage_icon_count] = {-500, -500, -500, -500, -500, -500, -500, -500, -500, -500,
                                           -500, -500, -500, -500, -500, -500, -500, -500, -500, -500};
     int clicked_icon = ICON_NONE;  // the icon under the last new press on the map
+    int current_stage = 0;  // the stage previewed, then fought: 1..17; 0 before any
 };
 
 extern StageMap stage_map;
