@@ -1,6 +1,7 @@
 // The skill vocabulary: enumerations, the SkillDef record and the lookups every battle rule,
-// screen and the opponent's choice read. The rows themselves live in skill_table.h,
-// skill_panel_text.h and skill_names.h; nothing here changes at run time but skill_list_pos.
+// screen and the opponent's choice read. The rows live in skill_table.h, skill_panel_text.h,
+// skill_names.h, skill_element_table.h and skill_order_table.h; nothing here changes at run
+// time but skill_list_pos.
 #pragma once
 
 constexpr int SKILL_COUNT = 65;       // ids 0..64; 0 is the empty slot
@@ -126,6 +127,9 @@ void build_skill_list_pos();
 // Names as the skill label bubble (1..64) and 64's salvage row (0..64) spell them.
 extern const char* const label_name_list[SKILL_COUNT];
 extern const char* const salvage_name_list[SKILL_COUNT];
+
+// The panel's row-9 tag of an auto ability (half-width middle dot, unlike 58's and 59's lines).
+extern const char* const auto_ability_tag;
 
 // Flight of an attack's projectile; ids outside 0..64 spin.
 ProjectileKind projectile_kind(int id);
