@@ -19,6 +19,8 @@ bool g_had_focus = false;
 int g_buttons = 0;
 bool g_captured = false;
 uint64_t g_next_frame_us = 0;  // the 60 Hz pacer's next deadline
+uint64_t g_present_wait_us = 0;  // how long a present blocks, averaged
+int g_refresh = 0;  // the display's refresh rate, 0 if unknown
 
 uint64_t now_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
 
@@ -188,6 +190,9 @@ bool start(const char* title, bool windowed) {
     g_closed = g_minimised = g_focus = g_had_focus = g_captured = false;
     g_buttons = 0;
     g_next_frame_us = 0;
+    g_present_wait_us = 0;
+    SDL_DisplayMode mode;
+    g_refresh = SDL_GetWindowDisplayMode(g_window, &mode) == 0 ? mode.refresh_rate : 0;
     pump();
     return true;
 }
@@ -212,14 +217,20 @@ void present(const uint32_t* px) {
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
     SDL_RenderCopy(g_renderer, g_texture, nullptr, &dst);
+    const uint64_t before = now_us();
     SDL_RenderPresent(g_renderer);
+    const uint64_t now = now_us();
     // Vsync may not wait (no compositor, a virtual display) or wait too little (a 144 Hz
-    // screen): the game counts frames, so hold it to 60 Hz either way.
+    // screen); the game counts frames, so hold it to 60 Hz unless a 60 Hz vsync already does.
     const uint64_t frame_us = 16667;
-    uint64_t now = now_us();
-    if (g_next_frame_us == 0 || now > g_next_frame_us + 2 * frame_us) g_next_frame_us = now;
-    if (now + 1000 < g_next_frame_us) SDL_Delay((Uint32)((g_next_frame_us - now) / 1000));
-    g_next_frame_us += frame_us;
+    g_present_wait_us = (g_present_wait_us * 7 + (now - before)) / 8;
+    const bool vsync_paces = g_refresh >= 55 && g_refresh <= 62 && g_present_wait_us > 4000;
+    if (vsync_paces || g_next_frame_us == 0 || now > g_next_frame_us + 2 * frame_us) {
+        g_next_frame_us = now + frame_us;
+    } else {
+        if (now + 1000 < g_next_frame_us) SDL_Delay((Uint32)((g_next_frame_us - now) / 1000));
+        g_next_frame_us += frame_us;
+    }
     pump();
 }
 

@@ -1,0 +1,59 @@
+#!/bin/bash
+# The kit's real SDL window under a virtual X display: it opens at 640 x 480, presents frames
+# at about 60 Hz, ends by KIT_FRAMES with exit code 0, and a second copy with the same title
+# is refused while the first runs.
+set -u
+BIN_DIR=$1
+PROBE="$BIN_DIR/kit_window_probe"
+[ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PROBE WORK
+# A title of its own, so parallel runs of this test do not lock each other out.
+export TITLE="kit window probe $$"
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    set -u
+    unset KIT_HEADLESS KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR
+    fail() { echo "FAIL: $*"; exit 1; }
+
+    # 1. A short run: a few frames, exit 0, one frame log line per present.
+    KIT_FRAMES=5 KIT_FRAME_LOG="$WORK/short.log" "$PROBE" "$TITLE" >"$WORK/short.out" 2>"$WORK/short.err"
+    rc=$?
+    [ $rc -eq 0 ] || { cat "$WORK/short.err"; fail "short run exited $rc"; }
+    [ "$(cat "$WORK/short.out")" = 5 ] || fail "short run made $(cat "$WORK/short.out") frames, not 5"
+    [ "$(wc -l <"$WORK/short.log")" -eq 5 ] || fail "frame log has $(wc -l <"$WORK/short.log") lines"
+
+    # 2. A longer run in the background: the window is there, the lock holds.
+    start=$(date +%s%N)
+    KIT_FRAMES=90 "$PROBE" "$TITLE" >"$WORK/long.out" 2>"$WORK/long.err" &
+    pid=$!
+    found=""
+    for _ in $(seq 50); do
+        if xwininfo -root -tree 2>/dev/null | grep -F "\"$TITLE\"" >"$WORK/tree"; then found=1; break; fi
+        sleep 0.05
+    done
+    [ -n "$found" ] || { kill $pid; fail "no window titled \"$TITLE\" appeared"; }
+    grep -q "640x480" "$WORK/tree" || { cat "$WORK/tree"; kill $pid; fail "the window is not 640x480"; }
+    KIT_FRAMES=5 "$PROBE" "$TITLE" >/dev/null 2>"$WORK/second.err"
+    rc=$?
+    [ $rc -eq 255 ] || { kill $pid; fail "a second copy with the same title exited $rc, not -1"; }
+    grep -q "another copy" "$WORK/second.err" || fail "the refused copy logged nothing"
+    wait $pid
+    rc=$?
+    end=$(date +%s%N)
+    [ $rc -eq 0 ] || { cat "$WORK/long.err"; fail "long run exited $rc"; }
+    # 90 frames at 60 Hz take 1.5 s; a missing pacer would finish in a blink.
+    ms=$(( (end - start) / 1000000 ))
+    [ $ms -ge 1200 ] || fail "90 frames took only $ms ms: presents are not paced"
+
+    # 3. Once the first copy has ended, the title is free again.
+    KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>&1 || fail "the title stayed locked after the first copy ended"
+
+    # 4. Without a display, and not headless, StartLibrary fails.
+    env -u DISPLAY -u WAYLAND_DISPLAY KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>"$WORK/nodisplay.err"
+    rc=$?
+    [ $rc -eq 255 ] || fail "without a display the probe exited $rc, not -1"
+    echo "ok"
+'
