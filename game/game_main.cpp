@@ -1,5 +1,6 @@
 #include "game_main.h"
 
+#include "battle_frame.h"
 #include "kit.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -9,7 +10,7 @@
 int game_frame() {
     ClearDrawTarget();
     handle_frame_input();
-    // if (main_loop.scene == SCENE_BATTLE) run_battle_frame();
+    if (main_loop.scene == SCENE_BATTLE) run_battle_frame();
     // if (main_loop.scene == SCENE_STAGE_MAP) run_stage_map();
     // if (stage_map.clicked_icon >= 1 && stage_map.clicked_icon <= 17) set_up_battle();
     // if (stage_map.clicked_icon == ICON_BOX) open_box();

@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include "battle_panel_state.h"
 #include "battle_state.h"
 #include "stage_map_state.h"
 
@@ -17,4 +18,5 @@ void reset_game_state() {
     analysis = DeckAnalysis{};
     command_list = CommandList{};
     effects = BattleEffects{};
+    skill_panel = SkillPanel{};
 }
