@@ -1,0 +1,464 @@
+// The turn cycle: the first-move roll, the turn ends with the gaps closed and the Trojan, the turn
+// starts with the mana stone, the usable-slot check and the waits, frame by frame.
+#include "battle_test_util.h"
+
+using battle_test::deal;
+using battle_test::set_ap;
+
+// --- closing the gaps ---
+
+struct GapCase {
+    std::vector<int> slots;
+    std::vector<int> ap;
+    std::vector<int> want_slots;
+    std::vector<int> want_ap;
+};
+
+class CloseGapsTest : public BattleTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(CloseGapsTest, FilledSlotsCloseUpInOrderWithTheirAp) {
+    const GapCase& c = GetParam();
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        player.slots[i] = c.slots[i];
+        player.ap[i] = c.ap[i];
+        // the other side is mirrored, so a side that influenced the other would show
+        opponent.slots[i] = c.slots[9 - i];
+        opponent.ap[i] = c.ap[9 - i];
+    }
+    Side mirror = opponent;
+    close_gaps(player, opponent);
+    EXPECT_EQ(slots_of(player), c.want_slots);
+    EXPECT_EQ(ap_of(player), c.want_ap);
+
+    Side alone = mirror;
+    Side none;
+    close_gaps(alone, none);
+    EXPECT_EQ(slots_of(opponent), slots_of(alone));
+    EXPECT_EQ(ap_of(opponent), ap_of(alone));
+}
+
+constexpr int A = 1, B = 2, C = 3, D = 4;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseGapsTest,
+    ::testing::Values(
+        // [A, -, -, B, -, C, D, -, -, -]
+        GapCase{{A, 0, 0, B, 0, C, D, 0, 0, 0},
+                {5, 7, 8, 6, 3, 2, 1, 4, 9, 11},
+                {A, B, C, D, 0, 0, 0, 0, 0, 0},
+                {5, 6, 2, 1, 0, 0, 0, 0, 0, 0}},
+        // all gaps at the start: nine passes are enough
+        GapCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, A},
+                {1, 1, 1, 1, 1, 1, 1, 1, 1, 8},
+                {A, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // slot 10 emptied behind nine filled slots keeps its AP
+        GapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
+                {9, 9, 9, 9, 9, 9, 9, 9, 9, 6},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
+                {9, 9, 9, 9, 9, 9, 9, 9, 9, 6}},
+        // but not when a gap ahead of it moves it
+        GapCase{{1, 2, 3, 4, 0, 6, 7, 8, 9, 0},
+                {9, 9, 9, 9, 5, 9, 9, 9, 9, 6},
+                {1, 2, 3, 4, 6, 7, 8, 9, 0, 0},
+                {9, 9, 9, 9, 9, 9, 9, 9, 0, 0}},
+        // nothing to close: the AP pulled forward stays in slot 1, the rest end at 0
+        GapCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        GapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+
+// --- usable-slot check ---
+
+struct UsableCase {
+    std::vector<int> slots;
+    std::vector<int> ap;
+    int unusable;
+    int next_phase;
+};
+
+class UsableSlotTest : public BattleTest, public ::testing::WithParamInterface<UsableCase> {};
+
+TEST_P(UsableSlotTest, CountsEachUnusableSlotOnce) {
+    const UsableCase& c = GetParam();
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        player.slots[i] = c.slots[i];
+        player.ap[i] = c.ap[i];
+    }
+    action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
+    run_usable_slot_check();
+    EXPECT_EQ(action.unusable_slot_count, c.unusable);
+    EXPECT_EQ(action.battle_phase, c.next_phase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsableSlotTest,
+    ::testing::Values(
+        // five auto abilities and five slots at AP 0: stalemate
+        UsableCase{{17, 33, 36, 50, 61, 1, 2, 3, 4, 5}, {9, 9, 9, 9, 9, 0, 0, 0, 0, 0}, 10, PHASE_PLAYER_USABLE_CHECK},
+        // four auto abilities, five at AP 0 and one with AP 3
+        UsableCase{{17, 33, 36, 50, 1, 2, 3, 4, 5, 6}, {9, 9, 9, 9, 0, 0, 0, 0, 0, 3}, 9, PHASE_PLAYER_INPUT},
+        // an auto ability at AP 0 counts once
+        UsableCase{{33, 54, 63, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 9, 9, 9, 9, 9, 9, 9, 9}, 3, PHASE_PLAYER_INPUT},
+        // nine unusable filled slots and slot 10 emptied keeping its AP
+        UsableCase{{18, 19, 20, 21, 22, 23, 1, 2, 3, 0}, {9, 9, 9, 9, 9, 9, 0, 0, 0, 6}, 10, PHASE_PLAYER_USABLE_CHECK},
+        UsableCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 10, PHASE_PLAYER_USABLE_CHECK},
+        UsableCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, PHASE_PLAYER_INPUT},
+        // 27 and 28 are commands like any other
+        UsableCase{{27, 28, 46, 64, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 9, 9, 9, 9, 9, 9}, 6, PHASE_PLAYER_INPUT}));
+
+TEST_F(BattleTest, StalemateHoldsThePhaseFrameAfterFrame) {
+    set_up_sides({17, 18, 19, 20, 21, 22, 23, 33, 36, 50}, {1});
+    action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
+    run_frames(3);
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_USABLE_CHECK);
+    EXPECT_EQ(action.unusable_slot_count, 10);
+}
+
+// --- the first-move roll ---
+
+class FirstMoveTest : public BattleTest, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    uint32_t seed() const override { return GetParam(); }
+};
+
+TEST_P(FirstMoveTest, RollInTheEleventhFrameAndTurnOneAtTheMoverFirstTurnStart) {
+    set_up_sides({1, 2, 3}, {1, 2, 3});
+    action.selected_slot = 5;
+    action.planned_amount = 9;
+    action.turn_count = 7;
+    run_frames(10);
+    ASSERT_EQ(action.battle_phase, PHASE_FIRST_MOVE_ROLL);
+    EXPECT_EQ(action.first_move_timer, 10);
+    run_frame();
+    ASSERT_TRUE(action.battle_phase == PHASE_PLAYER_MANA_COUNT || action.battle_phase == PHASE_OPPONENT_MANA_COUNT);
+    EXPECT_EQ(action.opponent_moves_first, action.battle_phase == PHASE_OPPONENT_MANA_COUNT ? 1 : 0);
+    EXPECT_EQ(action.turn_count, 0);
+    EXPECT_EQ(action.planned_amount, 0);
+    EXPECT_EQ(action.selected_slot, 1);
+
+    run_frame();
+    EXPECT_EQ(action.turn_count, 1);
+    if (action.opponent_moves_first == 1) {
+        EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
+    } else {
+        EXPECT_EQ(action.battle_phase, PHASE_PLAYER_USABLE_CHECK);
+        EXPECT_EQ(command_list.target_bar_x, 340);
+        run_frame();
+        EXPECT_EQ(action.battle_phase, PHASE_PLAYER_INPUT);
+        // the opening turn keeps the roll's slot 1
+        EXPECT_EQ(action.selected_slot, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstMoveTest, ::testing::Range(1u, 9u));
+
+TEST(FirstMoveSeeds, BothOutcomesOccur) {
+    bool seen[2] = {false, false};
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+        reset_game_state();
+        ASSERT_EQ(KitTestStart(seed), 0);
+        main_loop.scene = SCENE_BATTLE;
+        action.battle_phase = PHASE_FIRST_MOVE_ROLL;
+        action.first_move_timer = 10;
+        run_first_move_roll();
+        seen[action.opponent_moves_first] = true;
+    }
+    KitTestEnd();
+    EXPECT_TRUE(seen[0]);
+    EXPECT_TRUE(seen[1]);
+}
+
+// --- frames of the cycle without figures ---
+
+TEST_F(BattleTest, PlayerTurnEndToOpponentThinkingInOneFrame) {
+    set_up_sides({1, 0, 2}, {0, 3});
+    set_ap(player, {4, 5, 6});
+    action.battle_phase = PHASE_PLAYER_TURN_END;
+    action.effect_kind = 1;
+    action.selected_slot = 3;
+    action.turn_count = 1;
+    action.opponent_moves_first = 1;
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
+    EXPECT_EQ(action.turn_count, 2);
+    EXPECT_EQ(action.selected_slot, NO_SLOT);
+    EXPECT_EQ(action.effect_kind, 0);
+    EXPECT_EQ(slots_of(player), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ap_of(player), (std::vector<int>{4, 6, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(opponent.slots[0], 3);
+}
+
+TEST_F(BattleTest, OpponentTurnEndToPlayerInputInThreeFrames) {
+    set_up_sides({1, 0, 2}, {0, 3});
+    action.battle_phase = PHASE_OPPONENT_TURN_END;
+    action.turn_count = 3;
+    action.opponent_moves_first = 0;
+    action.opponent_acted = 1;
+    action.opponent_choice = 1;
+    action.current_skill = 3;
+    action.planned_amount = 6;
+    action.hit_damage = 6;
+    action.selected_slot = 4;
+    opponent.nullified_element = 2;
+    player.field_fire_nullified = 1;
+    opponent.field_fire_nullified = 1;
+    effects.centre_sprite_lift = 30;
+    command_list.target_bar_x = 0;
+
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_MANA_COUNT);
+    EXPECT_EQ(action.opponent_acted, 0);
+    EXPECT_EQ(action.opponent_choice, NO_CHOICE);
+    EXPECT_EQ(action.current_skill, 0);
+    EXPECT_EQ(action.selected_slot, NO_SLOT);
+    EXPECT_EQ(action.planned_amount, 0);
+    EXPECT_EQ(action.hit_damage, 0);
+    EXPECT_EQ(slots_of(opponent)[0], 3);
+    EXPECT_EQ(slots_of(player)[1], 2);
+    // the swap view was refreshed before the opponent's turn end closed the gaps
+    EXPECT_EQ(command_list.swap_view[1], 0);
+    EXPECT_EQ(command_list.swap_view[2], 2);
+
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_USABLE_CHECK);
+    EXPECT_EQ(action.turn_count, 4);
+    EXPECT_EQ(opponent.nullified_element, 0);
+    EXPECT_EQ(player.field_fire_nullified, 0);
+    EXPECT_EQ(opponent.field_fire_nullified, 0);
+    EXPECT_EQ(effects.centre_sprite_lift, 0);
+    EXPECT_EQ(command_list.target_bar_x, 340);
+
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_INPUT);
+    EXPECT_EQ(action.selected_slot, NO_SLOT);
+}
+
+TEST_F(BattleTest, TurnCountGrowsOnlyAtTheFirstMoverTurnStart) {
+    set_up_sides({1}, {1});
+    action.opponent_moves_first = 0;
+    action.turn_count = 1;
+    action.battle_phase = PHASE_PLAYER_TURN_END;
+    run_frame();  // 30 .. 33: the opponent's turn start does not count
+    EXPECT_EQ(action.turn_count, 1);
+    action.battle_phase = PHASE_OPPONENT_TURN_END;
+    run_frames(2);
+    EXPECT_EQ(action.turn_count, 2);
+}
+
+TEST_F(BattleTest, AttackDoneWaitHandsOverInItsSixthFrame) {
+    set_up_sides({1}, {1});
+    action.battle_phase = PHASE_PLAYER_ATTACK_DONE;
+    action.phase_timer = 0;
+    run_frames(5);
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK_DONE);
+    EXPECT_EQ(action.phase_timer, 5);
+    run_frame();
+    EXPECT_EQ(action.phase_timer, 0);
+    EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);  // 30 to 33 run on in the same frame
+}
+
+// A 45 hit replaces the wait 888 with the purge wait.
+TEST_F(BattleTest, PurgeSkipsTheAttackDoneWait) {
+    set_up_sides({45, 4}, {10});
+    action.battle_phase = PHASE_PLAYER_ATTACK_DONE;
+    action.electric_purge = PURGE_BY_PLAYER;
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PURGE_WAIT_PLAYER);
+    EXPECT_EQ(action.phase_timer, 1);
+    EXPECT_EQ(player.slots[1], 0);
+}
+
+// --- the Trojan horse ---
+
+class WalkTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        battle_test::load_stand_in_sounds();
+        battle_test::make_stand_in_sheet(d_tiles, d_tile_count, 100);
+    }
+
+    // The d.bmp tile drawn by op in the last frame, and where; tile -1 when there was none.
+    struct Drawn {
+        int tile = -1;
+        int x = 0, y = 0;
+        int count = 0;
+    };
+    static Drawn d_draw(const char* op) {
+        Drawn d;
+        for (const KitDrawCall& c : KitTestDrawCalls()) {
+            if (c.op != op) continue;
+            for (int k = 0; k < d_tile_count; ++k) {
+                if (d_tiles[k] == c.handle && c.handle >= 0) {
+                    d.tile = k;
+                    d.x = c.x;
+                    d.y = c.y;
+                    ++d.count;
+                }
+            }
+        }
+        return d;
+    }
+    static void run_recorded_frame() {
+        KitTestClearDrawCalls();
+        run_frame();
+    }
+};
+
+struct TrojanCase {
+    std::vector<int> player_slots;
+    int damage;
+};
+
+class PlayerTrojanTest : public WalkTest, public ::testing::WithParamInterface<TrojanCase> {};
+
+TEST_P(PlayerTrojanTest, WalksThirtyFramesThenHurtsItsHolderOnce) {
+    set_up_sides(GetParam().player_slots, {54, 1});
+    action.battle_phase = PHASE_PLAYER_TURN_END;
+    for (int frame = 1; frame <= 29; ++frame) {
+        run_recorded_frame();
+        ASSERT_EQ(action.battle_phase, PHASE_PLAYER_TROJAN) << frame;
+        ASSERT_EQ(effects.trojan_figure_x, 1 + 2 * frame);
+        const Drawn d = d_draw("DrawImage");
+        ASSERT_EQ(d.count, 1);
+        EXPECT_EQ(d.x, effects.trojan_figure_x - 70);
+        EXPECT_EQ(d.y, 140);
+        EXPECT_TRUE(d.tile == 6 || d.tile == 16);
+    }
+    EXPECT_EQ(player.life, 100);
+    run_recorded_frame();
+    EXPECT_EQ(player.life, 100 - GetParam().damage);
+    EXPECT_EQ(effects.trojan_popup_value, GetParam().damage);
+    EXPECT_EQ(effects.trojan_popup_x, player_x);
+    EXPECT_EQ(effects.trojan_popup_y, player_y);
+    EXPECT_EQ(effects.hit_spark_x, player_x);
+    EXPECT_EQ(effects.hit_spark_y, player_y);
+    EXPECT_EQ(effects.trojan_figure_x, 0);
+    EXPECT_EQ(opponent.snake_heart, SNAKE_COUNTING);  // counted from the next frame on
+    EXPECT_EQ(battle_test::sound_starts("smoke00.wav"), 1);
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_TROJAN);
+    // the exit walk starts in the frame of the hit
+    EXPECT_EQ(effects.trojan_exit_x, -4);
+
+    run_recorded_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
+    const Drawn exit = d_draw("DrawImage");
+    EXPECT_EQ(exit.tile, 6);
+    EXPECT_EQ(exit.x, -4);
+    EXPECT_EQ(player.life, 100 - GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerTrojanTest,
+                         ::testing::Values(TrojanCase{{36, 1}, 3}, TrojanCase{{36, 36, 36, 1}, 3},
+                                           TrojanCase{{36, 50, 1}, 7}));
+
+TEST_F(WalkTest, PlayerExitWalkRunsOnUntilTheFigureIsOffTheScreen) {
+    effects.trojan_exit_x = -1;
+    action.battle_phase = PHASE_OPPONENT_THINK;
+    int frames = 0;
+    while (effects.trojan_exit_x != 0 && frames < 100) {
+        run_recorded_frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 33);  // drawn at -1, -4, ..., -97
+    run_recorded_frame();
+    EXPECT_EQ(d_draw("DrawImage").count, 0);
+}
+
+TEST_F(WalkTest, OpponentTrojanWalksMirroredAndItsExitHidesTheSpark) {
+    set_up_sides({54, 1}, {36, 36, 1});
+    action.battle_phase = PHASE_OPPONENT_TURN_END;
+    for (int frame = 1; frame <= 29; ++frame) {
+        run_recorded_frame();
+        ASSERT_EQ(action.battle_phase, PHASE_OPPONENT_TROJAN);
+        const Drawn d = d_draw("DrawImageMirrored");
+        ASSERT_EQ(d.count, 1);
+        EXPECT_EQ(d.x, effects.trojan_figure_x + 580);
+        EXPECT_EQ(d.y, 140);
+    }
+    run_recorded_frame();
+    EXPECT_EQ(opponent.life, 97);
+    EXPECT_EQ(player.snake_heart, SNAKE_COUNTING);
+    EXPECT_EQ(effects.hit_spark_x, opponent_x);
+    EXPECT_EQ(effects.trojan_popup_x, opponent_x);
+    EXPECT_EQ(effects.trojan_exit_x, 4);
+    run_recorded_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_MANA_COUNT);
+    const Drawn exit = d_draw("DrawImageMirrored");
+    EXPECT_EQ(exit.tile, 6);
+    EXPECT_EQ(exit.x, 4 + 520);
+    int frames = 2;  // exit steps so far, counting the hit frame
+    while (effects.trojan_exit_x != 0 && frames < 100) {
+        run_frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 20);
+    EXPECT_EQ(effects.hit_spark_x, -500);
+}
+
+TEST_F(WalkTest, TrojanDamageCanFellItsHolder) {
+    set_up_sides({36, 1}, {1});
+    player.life = 2;
+    action.battle_phase = PHASE_PLAYER_TURN_END;
+    run_frames(30);
+    EXPECT_LT(player.life, 1);
+}
+
+// --- the mana stone ---
+
+TEST_F(WalkTest, PlayerManaStonesHealTheirCountAtTheEndOfTheWalk) {
+    set_up_sides({33, 1, 33}, {1});
+    player.life = 50;
+    action.battle_phase = PHASE_PLAYER_MANA_COUNT;
+    action.turn_count = 2;
+    opponent.nullified_element = 3;
+    for (int frame = 1; frame <= 29; ++frame) {
+        run_recorded_frame();
+        ASSERT_EQ(action.battle_phase, PHASE_PLAYER_MANA_HEAL);
+        const Drawn d = d_draw("DrawImage");
+        ASSERT_EQ(d.count, 1);
+        EXPECT_EQ(d.x, effects.mana_figure_x - 70);
+        EXPECT_TRUE(d.tile == 7 || d.tile == 17);
+    }
+    EXPECT_EQ(effects.mana_count, 2);
+    run_recorded_frame();
+    EXPECT_EQ(player.life, 52);
+    EXPECT_EQ(action.heal_popup_value, 2);
+    EXPECT_EQ(effects.heal_popup_x, player_x);
+    EXPECT_EQ(effects.heal_popup_y, player_y);
+    EXPECT_EQ(effects.mana_count, 0);
+    EXPECT_EQ(opponent.nullified_element, 0);
+    EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 1);
+    EXPECT_EQ(action.turn_count, 2);
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_USABLE_CHECK);
+    EXPECT_EQ(action.turn_count, 3);
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_INPUT);
+}
+
+TEST_F(WalkTest, OpponentManaStoneWalksMirroredThenTheOpponentThinks) {
+    set_up_sides({1}, {33});
+    opponent.life = 40;
+    action.battle_phase = PHASE_OPPONENT_MANA_COUNT;
+    effects.mana_figure_x = 5;  // whatever the last walk left is reset at the count
+    const int frames = frames_until_phase(PHASE_OPPONENT_THINK);
+    EXPECT_EQ(frames, 31);
+    EXPECT_EQ(opponent.life, 41);
+    EXPECT_EQ(action.heal_popup_value, 1);
+    EXPECT_EQ(effects.heal_popup_x, opponent_x);
+    EXPECT_GE(effects.mana_exit_x, 1);
+}
+
+TEST_F(WalkTest, NewOpponentExitWalkReplacesThePlayerOne) {
+    set_up_sides({1}, {36});
+    effects.trojan_exit_x = -40;
+    action.battle_phase = PHASE_OPPONENT_TURN_END;
+    run_frames(30);
+    EXPECT_EQ(effects.trojan_exit_x, 4);
+}
