@@ -187,27 +187,28 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     // Angles reach thousands of radians: reduce before sin/cos.
     const double a = std::fmod(angle, 2.0 * M_PI);
     const double c = std::cos(a), sn = std::sin(a);
-    const int ox = img->w / 2, oy = img->h / 2;  // the picture's centre, placed on (cx, cy)
-    // Bounding box of the turned, scaled picture around (cx, cy).
+    // The picture's centre (w/2, h/2) lands on (cx, cy): for an even size that is the corner
+    // between pixels, for an odd size the middle pixel, which then lands on pixel (cx, cy).
+    const double ox = img->w / 2.0, oy = img->h / 2.0;
+    const double px0 = cx + (img->w % 2) * 0.5, py0 = cy + (img->h % 2) * 0.5;
+    // Bounding box of the turned, scaled picture.
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
-    const double corner_x[2] = {(double)-ox, (double)(img->w - ox)};
-    const double corner_y[2] = {(double)-oy, (double)(img->h - oy)};
-    for (double px : corner_x)
-        for (double py : corner_y) {
-            const double rx = (px * c - py * sn) * scale, ry = (px * sn + py * c) * scale;
+    for (double qx : {-ox, ox})
+        for (double qy : {-oy, oy}) {
+            const double rx = (qx * c - qy * sn) * scale, ry = (qx * sn + qy * c) * scale;
             minx = std::min(minx, rx), maxx = std::max(maxx, rx);
             miny = std::min(miny, ry), maxy = std::max(maxy, ry);
         }
     const double lim = 1e9;  // far beyond the screen either way; keeps the casts defined
     auto to_ll = [&](double v) { return (long long)std::clamp(v, -lim, lim); };
-    kit::Span s = kit::clip(to_ll(std::floor(cx + minx)) - 1, to_ll(std::floor(cy + miny)) - 1,
-                            to_ll(std::ceil(cx + maxx)) + 1, to_ll(std::ceil(cy + maxy)) + 1);
+    kit::Span s = kit::clip(to_ll(std::floor(px0 + minx)) - 1, to_ll(std::floor(py0 + miny)) - 1,
+                            to_ll(std::ceil(px0 + maxx)) + 1, to_ll(std::ceil(py0 + maxy)) + 1);
     if (s.empty()) return 0;
     // Inverse map: source = R(-a) * (destination centre - (cx, cy)) / scale + centre.
     const double ic = c / scale, is = sn / scale;
     for (int dy = s.y0; dy < s.y1; ++dy) {
-        const double ry = dy + 0.5 - cy;
-        const double rx0 = s.x0 + 0.5 - cx;
+        const double ry = dy + 0.5 - py0;
+        const double rx0 = s.x0 + 0.5 - px0;
         double u = rx0 * ic + ry * is + ox;
         double v = -rx0 * is + ry * ic + oy;
         for (int dx = s.x0; dx < s.x1; ++dx, u += ic, v -= is) {

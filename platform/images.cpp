@@ -11,10 +11,61 @@ namespace {
 
 std::vector<Image> g_images;
 
-// The whole file as 0x00RRGGBB, or false (logged) when SDL cannot read it.
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
+    return v;
+}
+
+// Refuses what SDL's reader would take too far: sizes no picture of ours has, and uncompressed
+// pixel data the file is too short to hold (SDL would allocate first and find out later).
+const char* check_header(const std::vector<uint8_t>& b) {
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return "not a BMP file";
+    if (b.size() > (size_t)1 << 28) return "too large";
+    const uint32_t offset = le(b, 10, 4), header = le(b, 14, 4);
+    if (b.size() < 14 + (size_t)header) return "truncated header";
+    long long w, h;
+    uint32_t bpp, compression = 0;
+    if (header == 12) {
+        w = (int16_t)le(b, 18, 2);
+        h = (int16_t)le(b, 20, 2);
+        bpp = le(b, 24, 2);
+    } else if (header >= 16) {
+        w = (int32_t)le(b, 18, 4);
+        h = (int32_t)le(b, 22, 4);
+        bpp = le(b, 28, 2);
+        if (header >= 20) compression = le(b, 30, 4);
+    } else {
+        return "unknown header";
+    }
+    if (h < 0) h = -h;
+    constexpr long long kMaxSide = 16384;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return "bad size";
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return "bad pixel depth";
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    const long long stride = (w * bpp + 31) / 32 * 4;
+    if (uncompressed && (long long)offset + stride * h > (long long)b.size()) return "truncated pixel data";
+    return nullptr;
+}
+
+// The whole file as 0x00RRGGBB, or false (logged) when it cannot be read.
 bool load_bmp(const char* file, Image* out) {
     if (!file) return false;
-    SDL_Surface* raw = SDL_LoadBMP(file);
+    std::vector<uint8_t> bytes;
+    if (FILE* f = fopen(file, "rb")) {
+        uint8_t chunk[65536];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        fclose(f);
+    } else {
+        log_line("picture %s did not load: cannot open it", file);
+        return false;
+    }
+    if (const char* why = check_header(bytes)) {
+        log_line("picture %s did not load: %s", file, why);
+        return false;
+    }
+    SDL_Surface* raw = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
     if (!raw) {
         log_line("picture %s did not load: %s", file, SDL_GetError());
         return false;
