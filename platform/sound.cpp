@@ -20,6 +20,7 @@ constexpr int kFramesPerSecond = 60;
 struct Buffer {
     int channel = -1;
     unsigned long serial = 0;  // start order; 0: never started
+    long started_at = 0;       // the present of its last start
     long busy_until = 0;       // silent mode: the present from which it is free again
 };
 
@@ -98,7 +99,9 @@ bool sound_start_up(bool headless) {
     if (!headless) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (open_mixer()) {
-                snd.silent = false;
+                const char* driver = SDL_GetCurrentAudioDriver();
+                snd.silent = driver && std::string(driver) == "dummy";  // SDL's last resort
+                if (snd.silent) log_line("no audio device; the game runs silent");
                 return true;
             }
             log_line("no audio device (%s); the game runs silent", Mix_GetError());
@@ -122,6 +125,21 @@ void sound_shut_down() {
     }
     Mix_Quit();
     snd = SoundState{};
+}
+
+// For the kit's own tests: per buffer, the present it started at (-1: free), and its volume.
+std::vector<long> sound_buffer_starts(SoundHandle h) {
+    std::vector<long> out;
+    if (Sound* s = sound_of(h))
+        for (const Buffer& b : s->buffers) out.push_back(buffer_busy(b) ? b.started_at : -1);
+    return out;
+}
+
+std::vector<int> sound_buffer_volumes(SoundHandle h) {
+    std::vector<int> out;
+    if (Sound* s = sound_of(h))
+        for (const Buffer& b : s->buffers) out.push_back(Mix_Volume(b.channel, -1));
+    return out;
 }
 
 }  // namespace kit
@@ -196,6 +214,7 @@ int StartSound(SoundHandle h, int play_type, int restart) {
     }
     halt_buffer(*pick);
     pick->serial = snd.next_serial++;
+    pick->started_at = kit::present_count();
     bool loop = play_type == PLAY_LOOP;
     if (snd.silent) {
         pick->busy_until = loop ? LONG_MAX : kit::present_count() + s->frames;

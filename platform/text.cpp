@@ -129,6 +129,13 @@ const Glyph& glyph_of(Font& font, uint32_t cp) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font.ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
     g.advance = advance;
+    if (TTF_GetFontStyle(font.ttf) & TTF_STYLE_BOLD) {
+        // SDL_ttf lays bold lines out with the regular advances; its metrics add the overhang.
+        TTF_SetFontStyle(font.ttf, TTF_STYLE_NORMAL);
+        if (TTF_GlyphMetrics32(font.ttf, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = advance;
+        TTF_SetFontStyle(font.ttf, TTF_STYLE_BOLD);
+        TTF_GlyphMetrics32(font.ttf, cp, &minx, &maxx, &miny, &maxy, &advance);
+    }
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font.ttf, cp, SDL_Color{255, 255, 255, 255});
     if (!s) return g;  // a blank glyph (a space) may render nothing
     // SDL_ttf puts the pen at the surface's left edge and the line top at its top edge, unless

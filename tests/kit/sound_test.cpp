@@ -1,0 +1,231 @@
+// Sounds on a headless kit: loading, play buffers, halts, levels and the sound log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit.h"
+#include "kit_testing.h"
+
+namespace kit {
+// Defined in platform/sound.cpp for these tests.
+std::vector<long> sound_buffer_starts(SoundHandle h);
+std::vector<int> sound_buffer_volumes(SoundHandle h);
+}  // namespace kit
+
+namespace {
+
+std::string temp_path(const char* name) { return std::string(BIN_DIR) + "/k2-sound-" + name; }
+
+void put_le(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+// A 16-bit mono tone at 44100 Hz, `samples` long.
+std::string wav_bytes(int samples) {
+    std::string data;
+    for (int i = 0; i < samples; ++i) put_le(data, uint16_t(int16_t(8000 * std::sin(i * 0.05))), 2);
+    std::string out = "RIFF";
+    put_le(out, uint32_t(36 + data.size()), 4);
+    out += "WAVEfmt ";
+    put_le(out, 16, 4);
+    put_le(out, 1, 2);      // PCM
+    put_le(out, 1, 2);      // mono
+    put_le(out, 44100, 4);  // rate
+    put_le(out, 88200, 4);  // bytes per second
+    put_le(out, 2, 2);      // block align
+    put_le(out, 16, 2);     // bits
+    out += "data";
+    put_le(out, uint32_t(data.size()), 4);
+    return out + data;
+}
+
+std::string write_file(const char* name, const std::string& bytes) {
+    std::string path = temp_path(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+void present(int n) {
+    for (int i = 0; i < n; ++i) PresentBackBuffer();
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(KitTestStart(), 0);
+        // 7350 samples at 44100 Hz: exactly 10 frames.
+        tone = write_file("tone.wav", wav_bytes(7350));
+    }
+    void TearDown() override { KitTestEnd(); }
+    std::string tone;
+};
+
+TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
+    EXPECT_GE(LoadSoundFile(tone.c_str(), 3, -1), 0);
+    std::string full = wav_bytes(2000);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } broken[] = {
+        {"cut.wav", full.substr(0, 30)},                   // header cut inside the format chunk
+        {"nodata.wav", full.substr(0, 36)},                // no data chunk
+        {"text.wav", "this is a text file, not a sound at all"},
+        {"empty.wav", ""},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(LoadSoundFile(write_file(b.name, b.bytes).c_str(), 3, -1), -1);
+    }
+    EXPECT_EQ(LoadSoundFile(temp_path("no-such-file.wav").c_str(), 3, -1), -1);
+
+    // The handles of the failures do nothing and record nothing.
+    KitTestClearSounds();
+    EXPECT_EQ(StartSound(-1, PLAY_BACK, 1), -1);
+    EXPECT_EQ(HaltSound(-1), -1);
+    EXPECT_EQ(SetSoundLevel(30, -1), -1);
+    EXPECT_EQ(StartSound(57, PLAY_BACK, 1), -1);
+    EXPECT_TRUE(KitTestSounds().empty());
+}
+
+TEST_F(SoundTest, Mp3DecodesAtLoad) {
+    // 40 silent MPEG-1 layer III frames (128 kbit/s, 44100 Hz): 46080 samples, 63 frames long.
+    std::string frame("\xFF\xFB\x90\x64", 4);
+    frame.resize(417, '\0');
+    std::string mp3;
+    for (int i = 0; i < 40; ++i) mp3 += frame;
+    SoundHandle tune = LoadSoundFile(write_file("silent.mp3", mp3).c_str(), 3, -1);
+    ASSERT_GE(tune, 0);
+    StartSound(tune, PLAY_BACK, 1);
+    present(62);
+    EXPECT_EQ(kit::sound_buffer_starts(tune)[0], 0);
+    present(1);
+    EXPECT_EQ(kit::sound_buffer_starts(tune)[0], -1);
+    EXPECT_EQ(LoadSoundFile(write_file("cut.mp3", mp3.substr(0, 3)).c_str(), 3, -1), -1);
+}
+
+TEST_F(SoundTest, AStartTakesAFreeBufferElseRestartsTheOldest) {
+    SoundHandle s = LoadSoundFile(tone.c_str(), 3, -1);
+    ASSERT_GE(s, 0);
+    using V = std::vector<long>;
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({-1, -1, -1}));
+    StartSound(s, PLAY_LOOP, 1);  // present 0
+    present(1);
+    StartSound(s, PLAY_BACK, 1);  // present 1
+    present(1);
+    StartSound(s, PLAY_LOOP, 1);  // present 2
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({0, 1, 2}));
+    present(1);
+    StartSound(s, PLAY_LOOP, 1);  // present 3: all busy, the oldest goes
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({3, 1, 2}));
+    StartSound(s, PLAY_LOOP, 1);  // and again: now the second is the oldest
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({3, 3, 2}));
+    present(1);
+    StartSound(s, PLAY_BACK, 1);  // present 4, ten frames long
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({3, 3, 4}));
+    present(9);  // present 13: still sounding
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({3, 3, 4}));
+    present(1);  // present 14: ended
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({3, 3, -1}));
+    StartSound(s, PLAY_BACK, 1);  // the free buffer, not the oldest
+    EXPECT_EQ(kit::sound_buffer_starts(s), V({3, 3, 14}));
+
+    SoundHandle single = LoadSoundFile(tone.c_str(), 1, -1);
+    StartSound(single, PLAY_BACK, 1);
+    present(5);
+    StartSound(single, PLAY_BACK, 1);  // restarts from the beginning
+    EXPECT_EQ(kit::sound_buffer_starts(single), V({19}));
+}
+
+TEST_F(SoundTest, HaltStopsEveryBufferAndIsCheapWhenStopped) {
+    SoundHandle music = LoadSoundFile(tone.c_str(), 3, -1);
+    SoundHandle other = LoadSoundFile(tone.c_str(), 3, -1);
+    StartSound(music, PLAY_LOOP, 1);
+    StartSound(music, PLAY_BACK, 1);
+    StartSound(other, PLAY_LOOP, 1);
+    HaltSound(music);
+    EXPECT_EQ(kit::sound_buffer_starts(music), std::vector<long>({-1, -1, -1}));
+    EXPECT_EQ(kit::sound_buffer_starts(other), std::vector<long>({0, -1, -1}));
+    for (int i = 0; i < 261; ++i) {  // a battle ending halts its music every frame
+        HaltSound(music);
+        present(1);
+    }
+    EXPECT_EQ(kit::sound_buffer_starts(other), std::vector<long>({0, -1, -1}));
+    StartSound(music, PLAY_LOOP, 1);
+    EXPECT_EQ(kit::sound_buffer_starts(music)[0], 261);
+}
+
+TEST_F(SoundTest, LevelIsTheSquareRootOfItsShareOnEveryBuffer) {
+    SoundHandle s = LoadSoundFile(tone.c_str(), 3, -1);
+    EXPECT_EQ(kit::sound_buffer_volumes(s), std::vector<int>(3, 128));
+    const struct {
+        int level, volume;
+    } cases[] = {{255, 128}, {0, 0}, {4, 16}, {6, 20}, {30, 44}, {64, 64}, {300, 128}, {-5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetSoundLevel(c.level, s);
+        EXPECT_EQ(kit::sound_buffer_volumes(s), std::vector<int>(3, c.volume));
+    }
+    SetSoundLevel(30, s);
+    StartSound(s, PLAY_BACK, 1);
+    StartSound(s, PLAY_BACK, 1);
+    EXPECT_EQ(kit::sound_buffer_volumes(s), std::vector<int>(3, 44));
+}
+
+TEST_F(SoundTest, StartsAndHaltsAreRecordedAndEndLibraryFreesTheSounds) {
+    SoundHandle s = LoadSoundFile(tone.c_str(), 3, -1);
+    KitTestClearSounds();
+    present(2);
+    StartSound(s, PLAY_BACK, 1);
+    StartSound(s, PLAY_LOOP, 1);
+    present(1);
+    HaltSound(s);
+    std::vector<KitSoundEvent> ev = KitTestSounds();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].present, 2);
+    EXPECT_TRUE(ev[0].start);
+    EXPECT_EQ(ev[0].file, tone);
+    EXPECT_EQ(ev[0].play_type, PLAY_BACK);
+    EXPECT_EQ(ev[0].restart, 1);
+    EXPECT_EQ(ev[1].play_type, PLAY_LOOP);
+    EXPECT_EQ(ev[2].present, 3);
+    EXPECT_FALSE(ev[2].start);
+
+    ASSERT_EQ(KitTestStart(), 0);  // ends the running kit first
+    EXPECT_EQ(StartSound(s, PLAY_BACK, 1), -1);
+    EXPECT_TRUE(KitTestSounds().empty());
+}
+
+TEST(SoundLog, HeadlessRunWritesALinePerStartAndHalt) {
+    KitTestEnd();
+    std::string tone = write_file("log-tone.wav", wav_bytes(4410));
+    std::string log = temp_path("sound.log");
+    std::remove(log.c_str());
+    setenv("KIT_HEADLESS", "1", 1);
+    setenv("KIT_SOUND_LOG", log.c_str(), 1);
+    ChangeWindowMode(1);
+    SetWindowTitle("k2 sound log test");
+    ASSERT_EQ(StartLibrary(), 0);
+    unsetenv("KIT_SOUND_LOG");
+    SoundHandle s = LoadSoundFile(tone.c_str(), 3, -1);
+    ASSERT_GE(s, 0);
+    SetSoundLevel(30, s);
+    StartSound(s, PLAY_LOOP, 1);
+    PresentBackBuffer();
+    PresentBackBuffer();
+    StartSound(s, PLAY_BACK, 1);
+    HaltSound(s);
+    StartSound(-1, PLAY_BACK, 1);
+    EndLibrary();
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "0 start " + tone + " 2 1\n2 start " + tone + " 1 1\n2 halt " + tone + "\n");
+}
+
+}  // namespace
