@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle_screen.h"
+#include "kit.h"
 #include "state.h"
 
 // Which of the three 50 x 50 click boxes the pointer is strictly inside.
@@ -53,7 +54,11 @@ PanelRow panel_amount_row(int condition);
 // Rows 0-2 (the description), 8 and 9 at panel_x.
 void draw_skill_panel(int condition);
 
-// The target column's and the lists' text colour rule: 1 while the side cannot use the skill now.
+// Rows of the command lists: 0 the player's, 1 the opponent's, 2 the target column, 3 the swap
+// view (never drawn).
+// True while the side of list row 0 or 1 cannot use the skill now (drawn brown).
 bool skill_is_blocked_in_list(int skill, int row);
+// The colour of entry n (1..10) of a list row; also sets text_grey to 50 or 255.
+ColorValue list_entry_colour(int row, int n);
 
 void reset_panel_state();

@@ -103,6 +103,16 @@ bool skill_is_blocked_in_list(int skill, int row) {
     return false;
 }
 
+ColorValue list_entry_colour(int row, int n) {
+    command_list.text_grey = 255;
+    if (row != ROW_PLAYER && row != ROW_OPPONENT) return MakeColor(255, 255, 255);
+    int skill = slot_row(row)[n - 1];
+    if (ap_row(row)[n - 1] < 1) command_list.text_grey = 50;
+    if (skill_is_blocked_in_list(skill, row)) return MakeColor(130, 60, 20);
+    int g = command_list.text_grey;
+    return MakeColor(g, g, g);
+}
+
 void draw_list_rows() {
     for (int row = ROW_PLAYER; row <= ROW_SWAP; ++row) {
         const int* slots = slot_row(row);
@@ -114,16 +124,7 @@ void draw_list_rows() {
         for (int n = 1; n <= SLOT_COUNT; ++n) {
             int skill = slots[n - 1];
             int slot_ap = ap[n - 1];
-            ColorValue colour = MakeColor(255, 255, 255);
-            command_list.text_grey = 255;
-            if (real_list) {
-                if (slot_ap < 1) {
-                    command_list.text_grey = 50;
-                    colour = MakeColor(50, 50, 50);
-                }
-                if (skill_is_blocked_in_list(skill, row)) colour = MakeColor(130, 60, 20);
-            }
-            text_colour = colour;
+            text_colour = list_entry_colour(row, n);
             if (!slot_shown(row, n)) continue;
             int y = list_top_y + list_row_h * (n - 1) + 2;
             const SkillDef& def = skill_def(skill);

@@ -121,11 +121,11 @@ int judge_selected_skill() {
     bool met = condition == PANEL_CONDITION_NONE || condition == PANEL_CONDITION_MET;
     if (condition == PANEL_CONDITION_FAILED) action.effect_kind = EFFECT_BLOCKED;
 
-    // 31 has no element to withhold and still draws its heal; the others settle nothing while
-    // their condition fails or is not judged.
-    bool settles = def.condition == CONDITION_LIFE_ABOVE ? (p || o) : met;
-    if (!def.keeps_element && settles) action.element = def.element;
-    if (settles) plan_amount(def, phase);
+    // 31 sets its element (none) in every phase and draws its heal even while blocked; the
+    // others settle nothing while their condition fails or is not judged.
+    bool heal_above = def.condition == CONDITION_LIFE_ABOVE;
+    if (!def.keeps_element && (heal_above || met)) action.element = def.element;
+    if (heal_above ? (p || o) : met) plan_amount(def, phase);
 
     switch (id) {
     case 6:
