@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +123,33 @@ Font* current_font() {
     return &font;
 }
 
+// Keeps only the box that has ink, so drawing skips the empty margins.
+void trim_to_ink(Glyph& g) {
+    int left = g.w, right = -1, top = g.h, bottom = -1;
+    for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+            if (g.coverage[size_t(y) * g.w + x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        g.w = g.h = 0;
+        g.coverage.clear();
+        return;
+    }
+    int w = right - left + 1, h = bottom - top + 1;
+    std::vector<uint8_t> ink(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ink[size_t(y) * w + x] = g.coverage[size_t(y + top) * g.w + x + left];
+    g.coverage.swap(ink);
+    g.ox += left;
+    g.oy += top;
+    g.w = w;
+    g.h = h;
+}
+
 const Glyph& glyph_of(Font& font, uint32_t cp) {
     auto it = font.glyphs.find(cp);
     if (it != font.glyphs.end()) return it->second;
@@ -159,6 +187,7 @@ const Glyph& glyph_of(Font& font, uint32_t cp) {
         SDL_UnlockSurface(s);
     }
     SDL_FreeSurface(s);
+    trim_to_ink(g);
     return g;
 }
 
