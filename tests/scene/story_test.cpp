@@ -196,7 +196,8 @@ TEST(DialogueTable, TrickyTextsByteForByte) {
     for (int row = 0; row < dialogue_row_count; row++) {
         EXPECT_EQ(dialogue_lines[row].step, row);
         for (const char* t : dialogue_lines[row].text) {
-            if (t != nullptr) EXPECT_EQ(std::string(t).find("\xE3\x83\xBB"), std::string::npos) << "row " << row;
+            if (t == nullptr) continue;
+            EXPECT_EQ(std::string(t).find("\xE3\x83\xBB"), std::string::npos) << "row " << row;
         }
     }
     EXPECT_EQ(bytes(dialogue_lines[17].text[0]), u8"ずっと･･･あんたが嫌いだった！　");
