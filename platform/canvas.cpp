@@ -88,7 +88,7 @@ void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage) {
 }
 
 uint64_t buffer_hash(const uint32_t* px, int count) {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = 14695981039346656037ull;
     for (int i = 0; i < count; ++i) {
         uint32_t p = px[i];
         for (int b = 0; b < 4; ++b) {

@@ -104,7 +104,7 @@ Config read_environment() {
 // One copy per title: an exclusive lock on a file named after the title's hash. The lock goes
 // with the process, so a crashed copy never leaves a stale one behind.
 int lock_title(const std::string& title) {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a of the title's bytes
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a of the title's bytes
     for (unsigned char ch : title) {
         hash ^= ch;
         hash *= 1099511628211ull;

@@ -1,0 +1,244 @@
+// The kit's life cycle: environment, frame log and screenshots, clock and chance, the title lock.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "kit.h"
+#include "kit_internal.h"
+#include "kit_testing.h"
+
+namespace {
+
+const char* const kVars[] = {"KIT_REPLAY", "KIT_FRAMES",   "KIT_SEED",      "KIT_LOCAL_TIME",
+                             "KIT_SHOTS",  "KIT_SHOT_DIR", "KIT_FRAME_LOG", "KIT_SOUND_LOG"};
+
+std::string read_all(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string temp(const std::string& name) {
+    return testing::TempDir() + "kit_core_" + std::to_string(getpid()) + "_" + name;
+}
+
+class Core : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KitTestEnd();
+        for (const char* v : kVars) unsetenv(v);
+        setenv("KIT_HEADLESS", "1", 1);
+    }
+    void TearDown() override {
+        EndLibrary();
+        for (const char* v : kVars) unsetenv(v);
+        setenv("KIT_HEADLESS", "1", 1);
+    }
+};
+
+TEST(BufferHash, IsFnv1aOverLittleEndianPixels) {
+    const uint32_t abcd = 0x64636261;  // bytes "abcd"
+    EXPECT_EQ(kit::buffer_hash(&abcd, 1), 0xfc179f83ee0724ddull);
+    const uint32_t a = 0x61;  // bytes 61 00 00 00
+    EXPECT_EQ(kit::buffer_hash(&a, 1), 0xac804b820e4fe984ull);
+}
+
+// A small program: random rectangles and the pointer, for a few frames.
+void run_program() {
+    ASSERT_EQ(StartLibrary(), 0);
+    while (ProcessMessage() == 0) {
+        ClearDrawTarget();
+        LocalTime t;
+        GetLocalDateTime(&t);
+        for (int i = 0; i < 5; ++i)
+            DrawRectangle(RandomUpTo(600), RandomUpTo(440), 640, 480, MakeColor(RandomUpTo(255), t.hour * 10, 0), 1);
+        int x, y;
+        GetMousePosition(&x, &y);
+        DrawRectangle(x, y, x + 5, y + 5, 0xFFFFFF, 1);
+        PresentBackBuffer();
+    }
+    EndLibrary();
+}
+
+TEST_F(Core, SameReplaySeedAndTimeGiveTheSameFrameLog) {
+    const std::string replay = temp("replay.txt"), log1 = temp("log1"), log2 = temp("log2"), log3 = temp("log3");
+    {
+        std::ofstream(replay) << "0 10 10 0\n3 100 200 1\n6 300 50 0\n12 quit\n";
+    }
+    setenv("KIT_REPLAY", replay.c_str(), 1);
+    setenv("KIT_SEED", "77", 1);
+    setenv("KIT_LOCAL_TIME", "2026-03-04 19:30:00", 1);
+    setenv("KIT_FRAME_LOG", log1.c_str(), 1);
+    run_program();
+    setenv("KIT_FRAME_LOG", log2.c_str(), 1);
+    run_program();
+    setenv("KIT_SEED", "78", 1);
+    setenv("KIT_FRAME_LOG", log3.c_str(), 1);
+    run_program();
+
+    const std::string a = read_all(log1), b = read_all(log2), c = read_all(log3);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c) << "the seed reaches the random generator";
+    // 12 lines "N HASH", numbered from 0, 16 hex digits.
+    std::istringstream in(a);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        char hex[32] = {};
+        long num = -1;
+        ASSERT_EQ(sscanf(line.c_str(), "%ld %31s", &num, hex), 2) << line;
+        EXPECT_EQ(num, n);
+        EXPECT_EQ(std::string(hex).size(), 16u) << line;
+        EXPECT_EQ(line, std::to_string(num) + " " + hex);
+        ++n;
+    }
+    EXPECT_EQ(n, 12);
+    for (const std::string& p : {replay, log1, log2, log3}) unlink(p.c_str());
+}
+
+TEST_F(Core, FrameLogLineIsTheHashOfThePresentedPicture) {
+    const std::string log = temp("hashlog");
+    setenv("KIT_FRAME_LOG", log.c_str(), 1);
+    ASSERT_EQ(StartLibrary(), 0);
+    PresentBackBuffer();
+    const uint64_t black = KitTestBufferHash();
+    DrawRectangle(5, 5, 50, 50, 0x123456, 1);
+    const uint64_t drawn = KitTestBufferHash();
+    PresentBackBuffer();
+    EndLibrary();
+    char want[64];
+    snprintf(want, sizeof want, "0 %016llx\n1 %016llx\n", (unsigned long long)black, (unsigned long long)drawn);
+    EXPECT_EQ(read_all(log), want);
+    unlink(log.c_str());
+}
+
+TEST_F(Core, ScreenshotsAtTheListedPresents) {
+    const std::string dir = temp("shots");
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    setenv("KIT_SHOT_DIR", dir.c_str(), 1);
+    setenv("KIT_SHOTS", "1,3,bad,,12", 1);
+    ASSERT_EQ(StartLibrary(), 0);
+    for (int i = 0; i < 5; ++i) PresentBackBuffer();
+    EndLibrary();
+    for (int n = 0; n < 5; ++n) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame-%06d.png", n);
+        const bool want = n == 1 || n == 3;
+        EXPECT_EQ(access((dir + name).c_str(), F_OK) == 0, want) << name;
+    }
+    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+TEST_F(Core, LocalTimeFromTheEnvironmentOrTheClock) {
+    setenv("KIT_LOCAL_TIME", "2026-12-31 23:59:58", 1);
+    ASSERT_EQ(StartLibrary(), 0);
+    LocalTime t{};
+    GetLocalDateTime(&t);
+    EXPECT_EQ(t.year, 2026);
+    EXPECT_EQ(t.month, 12);
+    EXPECT_EQ(t.day, 31);
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.minute, 59);
+    EXPECT_EQ(t.second, 58);
+    EndLibrary();
+    setenv("KIT_LOCAL_TIME", "tomorrow", 1);  // unreadable: the real clock
+    ASSERT_EQ(StartLibrary(), 0);
+    GetLocalDateTime(&t);
+    EXPECT_GE(t.year, 2024);
+    EXPECT_GE(t.month, 1);
+    EXPECT_LE(t.hour, 23);
+}
+
+TEST_F(Core, TickClockStartsAtAboutOneThousandAndCountsMilliseconds) {
+    ASSERT_EQ(StartLibrary(), 0);
+    const int t0 = GetTickMilliseconds(0);
+    EXPECT_GE(t0, 1000);
+    EXPECT_LT(t0, 1200);
+    Sleep(30);
+    EXPECT_GE(GetTickMilliseconds(0) - t0, 30);
+}
+
+TEST_F(Core, RandomUpToStaysInRangeAndRepeatsForASeed) {
+    ASSERT_EQ(KitTestStart(5489), 0);
+    // MT19937's first output for its default seed is 3499211612, taken whole when n + 1 = 2^31.
+    EXPECT_EQ(RandomUpTo(INT_MAX), 1351727964);
+    for (int n : {1, 2, 9, 63, 680}) {
+        std::set<int> seen;
+        for (int i = 0; i < 20000; ++i) {
+            const int v = RandomUpTo(n);
+            ASSERT_GE(v, 0);
+            ASSERT_LE(v, n);
+            seen.insert(v);
+        }
+        EXPECT_EQ((int)seen.size(), n + 1) << "every value of 0.." << n << " comes up";
+    }
+    EXPECT_EQ(RandomUpTo(0), 0);
+    EXPECT_EQ(RandomUpTo(-7), 0);
+
+    auto sequence = [](uint32_t seed) {
+        KitTestStart(seed);
+        std::vector<int> v;
+        for (int i = 0; i < 50; ++i) v.push_back(RandomUpTo(99));
+        return v;
+    };
+    EXPECT_EQ(sequence(123), sequence(123));
+    EXPECT_NE(sequence(123), sequence(124));
+    KitTestStart(5489);
+    EXPECT_EQ(RandomUpTo(9), 2) << "3499211612 mod 10";
+    KitTestEnd();
+}
+
+TEST_F(Core, KitTestStartEndsAKitStillRunning) {
+    ASSERT_EQ(StartLibrary(), 0);
+    EXPECT_EQ(StartLibrary(), -1) << "a second start while running";
+    PresentBackBuffer();
+    ASSERT_EQ(KitTestStart(), 0);
+    EXPECT_EQ(KitTestPresentCount(), 0);
+    KitTestEnd();
+    EXPECT_EQ(ProcessMessage(), -1) << "no kit, no window";
+}
+
+TEST_F(Core, WithoutADisplayAWindowedStartFails) {
+    unsetenv("KIT_HEADLESS");
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const std::string d = display ? display : "", w = wayland ? wayland : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(StartLibrary(), -1);
+    if (display) setenv("DISPLAY", d.c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", w.c_str(), 1);
+}
+
+// A child process tries the lock; its exit status says what it got.
+int child_lock(const std::string& title) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = kit::lock_title(title);
+        _exit(fd >= 0 ? 0 : fd == -1 ? 1 : 2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TitleLock, ASecondCopyWithTheSameTitleIsRefused) {
+    const std::string title = "kit lock test " + std::to_string(getpid()), other = title + " other";
+    const int fd = kit::lock_title(title);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(child_lock(title), 1) << "same title: refused";
+    EXPECT_EQ(child_lock(other), 0) << "another title: free";
+    close(fd);
+    EXPECT_EQ(child_lock(title), 0) << "free again once the first copy let go";
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Replay files: the parser, and when each line's input and a quit reach the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kit.h"
+#include "kit_internal.h"
+#include "kit_testing.h"
+
+namespace {
+
+TEST(ReplayParser, ReadsInputQuitKeysAndSkipsCommentsBlanksAndBadLines) {
+    const std::string text =
+        "# a replay\n"
+        "\n"
+        "0 10 20 0\n"
+        "5 100 200 1 1   # left button and Escape\n"
+        "   \t\n"
+        "7 -3 500 5 1 42\n"
+        "9 quit\n"
+        "x 1 2 3\n"          // bad: frame number
+        "12 1 2\n"           // bad: too few fields
+        "13 1 2 3 abc\n"     // bad: a key that is no number
+        "14 1 2 3 999\n"     // bad: no such key
+        "-1 1 2 3\n"         // bad: negative frame
+        "15 quit now\n"      // bad: quit with more
+        "16 1 2 3.5\n"       // bad: buttons not whole
+        "3 1 1 2\r\n";       // out of order, Windows line end: still applies by its number
+    int bad = -1;
+    std::vector<kit::ReplayEntry> e = kit::parse_replay(text, &bad);
+    EXPECT_EQ(bad, 7);
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].frame, 0);
+    EXPECT_EQ(e[0].x, 10);
+    EXPECT_EQ(e[0].y, 20);
+    EXPECT_EQ(e[1].frame, 3);
+    EXPECT_EQ(e[1].buttons, 2);
+    EXPECT_EQ(e[2].frame, 5);
+    EXPECT_EQ(e[2].buttons, 1);
+    EXPECT_EQ(e[2].keys, std::vector<int>{1});
+    EXPECT_EQ(e[3].x, -3);
+    EXPECT_EQ(e[3].keys, (std::vector<int>{1, 42}));
+    EXPECT_TRUE(e[4].quit);
+    EXPECT_EQ(e[4].frame, 9);
+    EXPECT_TRUE(kit::parse_replay("", &bad).empty());
+    EXPECT_EQ(bad, 0);
+}
+
+// Runs a headless kit over a replay file the way the programs loop: ProcessMessage, read the
+// input, present. Records what each frame saw, by the present that ends it.
+struct Frame {
+    int x, y, buttons, escape;
+};
+
+class ReplayRun : public ::testing::Test {
+  protected:
+    std::string path;
+    void SetUp() override {
+        KitTestEnd();
+        path = testing::TempDir() + "kit_replay_" + std::to_string(getpid()) + ".txt";
+        for (const char* v : {"KIT_REPLAY", "KIT_FRAMES", "KIT_SEED", "KIT_LOCAL_TIME", "KIT_SHOTS", "KIT_SHOT_DIR",
+                              "KIT_FRAME_LOG", "KIT_SOUND_LOG"})
+            unsetenv(v);
+        setenv("KIT_HEADLESS", "1", 1);
+    }
+    void TearDown() override {
+        EndLibrary();
+        unsetenv("KIT_REPLAY");
+        unsetenv("KIT_FRAMES");
+        unlink(path.c_str());
+    }
+    std::vector<Frame> run(const std::string& replay, int max_frames = 50) {
+        FILE* f = fopen(path.c_str(), "w");
+        fputs(replay.c_str(), f);
+        fclose(f);
+        setenv("KIT_REPLAY", path.c_str(), 1);
+        EXPECT_EQ(StartLibrary(), 0);
+        std::vector<Frame> seen;
+        while ((int)seen.size() < max_frames && ProcessMessage() == 0) {
+            Frame fr;
+            GetMousePosition(&fr.x, &fr.y);
+            fr.buttons = GetMouseButtons();
+            fr.escape = IsKeyDown(KEY_ESCAPE);
+            EXPECT_EQ(KitTestPresentCount(), (long)seen.size());
+            PresentBackBuffer();
+            seen.push_back(fr);
+        }
+        return seen;
+    }
+};
+
+TEST_F(ReplayRun, LineNAppliesFromTheFrameEndingWithPresentN) {
+    std::vector<Frame> s = run("2 30 40 1\n4 50 60 0 1\n6 quit\n");
+    ASSERT_EQ(s.size(), 6u) << "the frame ending with present 6 sees the quit";
+    const Frame want[6] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {30, 40, 1, 0}, {30, 40, 1, 0}, {50, 60, 0, 1}, {50, 60, 0, 1}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(s[i].x, want[i].x) << i;
+        EXPECT_EQ(s[i].y, want[i].y) << i;
+        EXPECT_EQ(s[i].buttons, want[i].buttons) << i;
+        EXPECT_EQ(s[i].escape, want[i].escape) << i;
+    }
+    EXPECT_EQ(ProcessMessage(), -1) << "closed stays closed";
+}
+
+TEST_F(ReplayRun, QuitAtZeroAndFramesLimit) {
+    EXPECT_EQ(run("0 quit\n").size(), 0u);
+    EndLibrary();
+    setenv("KIT_FRAMES", "3", 1);
+    EXPECT_EQ(run("1 5 5 1\n").size(), 3u) << "KIT_FRAMES=3: closed once three presents are made";
+}
+
+TEST_F(ReplayRun, UnreadableReplayMeansNoInput) {
+    setenv("KIT_REPLAY", "/nonexistent/replay.txt", 1);
+    ASSERT_EQ(StartLibrary(), 0);
+    KitTestSetInput(0, 0, 0);
+    EXPECT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(GetMouseButtons(), 0);
+}
+
+TEST(TestInput, SetInputHoldsUntilChanged) {
+    ASSERT_EQ(KitTestStart(), 0);
+    KitTestSetInput(12, 34, MOUSE_LEFT, {KEY_ESCAPE});
+    PresentBackBuffer();
+    ProcessMessage();
+    int x, y;
+    GetMousePosition(&x, &y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+    EXPECT_EQ(GetMouseButtons(), MOUSE_LEFT);
+    EXPECT_TRUE(IsKeyDown(KEY_ESCAPE));
+    EXPECT_FALSE(IsKeyDown(2));
+    EXPECT_FALSE(IsKeyDown(-1));
+    EXPECT_FALSE(IsKeyDown(100000));
+    KitTestSetInput(1, 2, 0);
+    EXPECT_EQ(GetMouseButtons(), 0);
+    EXPECT_FALSE(IsKeyDown(KEY_ESCAPE));
+    KitTestCloseWindow();
+    EXPECT_EQ(ProcessMessage(), -1);
+    KitTestEnd();
+}
+
+}  // namespace
