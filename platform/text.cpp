@@ -234,7 +234,8 @@ int draw_line(int x, int y, const char* s, ColorValue colour) {
         uint32_t cp = next_code_point(p);
         if (cp < 0x20) continue;  // no control characters in a one-line draw
         const Glyph& g = glyph_of(*font, cp);
-        if (pen + g.ox + g.w > 0 && y + g.oy + g.h > 0 && y + g.oy < kit::kScreenH) draw_glyph(g, pen, y, rgb);
+        long top = long(y) + g.oy;
+        if (pen + g.ox + g.w > 0 && top + g.h > 0 && top < kit::kScreenH) draw_glyph(g, pen, y, rgb);
         pen += g.advance;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -150,6 +151,8 @@ TEST_F(TextTest, ClipsAtEveryEdge) {
     EXPECT_TRUE(draw_and_measure(300, 5000, "ターゲット選択").empty());
     EXPECT_TRUE(draw_and_measure(100000, 100, "ターゲット選択").empty());
     EXPECT_TRUE(draw_and_measure(-100000, 100, "ターゲット選択").empty());
+    EXPECT_TRUE(draw_and_measure(INT_MAX, INT_MAX, "ターゲット選択").empty());
+    EXPECT_TRUE(draw_and_measure(INT_MIN, INT_MIN, "ターゲット選択").empty());
 
     Box top = draw_and_measure(300, -6, "ターゲット選択");
     ASSERT_FALSE(top.empty());
