@@ -79,10 +79,10 @@ TEST_P(ElectricPurgeTest, WaitLastsTwentyOneFramesWithThePurgeFrame) {
         EXPECT_EQ(action.battle_phase, c.phase_after_wait);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSides, ElectricPurgeTest,
-                         ::testing::Values(PurgeCase{PURGE_BY_PLAYER, PHASE_PURGE_WAIT_PLAYER, PHASE_PLAYER_TURN_END},
-                                           PurgeCase{PURGE_BY_OPPONENT, PHASE_PURGE_WAIT_OPPONENT,
-                                                     PHASE_OPPONENT_ACTION_END}));
+INSTANTIATE_TEST_SUITE_P(
+    BothSides, ElectricPurgeTest,
+    ::testing::Values(PurgeCase{PURGE_BY_PLAYER, PHASE_PURGE_WAIT_PLAYER, PHASE_PLAYER_TURN_END},
+                      PurgeCase{PURGE_BY_OPPONENT, PHASE_PURGE_WAIT_OPPONENT, PHASE_OPPONENT_ACTION_END}));
 
 TEST_F(BattleTest, NoPurgeOrderedLeavesEverythingAlone) {
     set_up_sides({4, 10}, {26});
@@ -183,22 +183,20 @@ TEST_P(ApAttackMaxTest, LargestApAmongTheApAttacksTheOpponentDoesNotNullify) {
     EXPECT_EQ(analysis.player_ap_attack_max, c.expected_max);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ApAttackMaxTest,
-    ::testing::Values(
-        ApAttackCase{{1, 6, 26}, {12, 5, 20}, {}, 20},
-        ApAttackCase{{}, {}, {}, 0},
-        // the player's own 21 changes nothing
-        ApAttackCase{{1, 6, 21}, {14, 5, 9}, {}, 14},
-        // the opponent's 21 drops the 1s, its 20 the 26s
-        ApAttackCase{{1, 6, 26}, {14, 5, 20}, {21}, 20},
-        ApAttackCase{{1, 6, 26}, {14, 5, 20}, {20}, 14},
-        ApAttackCase{{1, 6, 26}, {14, 5, 20}, {20, 21}, 5},
-        // a player 8 with AP left makes it 0; with AP 0 it does not
-        ApAttackCase{{1, 8}, {14, 1}, {}, 0},
-        ApAttackCase{{1, 8}, {14, 0}, {}, 14},
-        // the 20 or 21 may sit after the attack in the opponent's list
-        ApAttackCase{{26}, {30}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20}, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ApAttackMaxTest,
+                         ::testing::Values(ApAttackCase{{1, 6, 26}, {12, 5, 20}, {}, 20},
+                                           ApAttackCase{{}, {}, {}, 0},
+                                           // the player's own 21 changes nothing
+                                           ApAttackCase{{1, 6, 21}, {14, 5, 9}, {}, 14},
+                                           // the opponent's 21 drops the 1s, its 20 the 26s
+                                           ApAttackCase{{1, 6, 26}, {14, 5, 20}, {21}, 20},
+                                           ApAttackCase{{1, 6, 26}, {14, 5, 20}, {20}, 14},
+                                           ApAttackCase{{1, 6, 26}, {14, 5, 20}, {20, 21}, 5},
+                                           // a player 8 with AP left makes it 0; with AP 0 it does not
+                                           ApAttackCase{{1, 8}, {14, 1}, {}, 0},
+                                           ApAttackCase{{1, 8}, {14, 0}, {}, 14},
+                                           // the 20 or 21 may sit after the attack in the opponent's list
+                                           ApAttackCase{{26}, {30}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20}, 0}));
 
 TEST_F(BattleTest, ScanSetsEveryHolderFlagAndClearsThemWhenTheSkillGoes) {
     set_up_sides({17, 18, 19, 20, 21, 22, 23, 63, 50, 29}, {18, 61, 20, 21});
@@ -284,17 +282,18 @@ TEST_P(CapApTest, CapsAtNinetyNineAndCountsTheLowApOfFilledSlots) {
     EXPECT_EQ(analysis.player_ap_below_2_count, c.ap_below_2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CapApTest,
-    ::testing::Values(CapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                              {100, 148, 99, 0, 1, 2, 3, 9, 120, 55},
-                              {99, 99, 99, 0, 1, 2, 3, 9, 99, 55},
-                              2, 2},
-                      // empty slots are not counted, whatever their AP
-                      CapCase{{0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
-                              {0, 1, 2, 2, 0, 0, 0, 0, 0, 100},
-                              {0, 1, 2, 2, 0, 0, 0, 0, 0, 99},
-                              1, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, CapApTest,
+                         ::testing::Values(CapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                                   {100, 148, 99, 0, 1, 2, 3, 9, 120, 55},
+                                                   {99, 99, 99, 0, 1, 2, 3, 9, 99, 55},
+                                                   2,
+                                                   2},
+                                           // empty slots are not counted, whatever their AP
+                                           CapCase{{0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+                                                   {0, 1, 2, 2, 0, 0, 0, 0, 0, 100},
+                                                   {0, 1, 2, 2, 0, 0, 0, 0, 0, 99},
+                                                   1,
+                                                   0}));
 
 // --- changed marks ---
 

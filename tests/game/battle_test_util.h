@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -164,6 +164,10 @@ protected:
         return -1;
     }
 
-    static std::vector<int> slots_of(const Side& side) { return std::vector<int>(side.slots, side.slots + SLOT_COUNT); }
-    static std::vector<int> ap_of(const Side& side) { return std::vector<int>(side.ap, side.ap + SLOT_COUNT); }
+    static std::vector<int> slots_of(const Side& side) {
+        return std::vector<int>(side.slots, side.slots + SLOT_COUNT);
+    }
+    static std::vector<int> ap_of(const Side& side) {
+        return std::vector<int>(side.ap, side.ap + SLOT_COUNT);
+    }
 };

@@ -6,7 +6,9 @@ using battle_test::set_ap;
 
 namespace {
 
-std::vector<int> counts(const Side& s) { return std::vector<int>(s.element_count, s.element_count + ELEMENT_COUNT_LEN); }
+std::vector<int> counts(const Side& s) {
+    return std::vector<int>(s.element_count, s.element_count + ELEMENT_COUNT_LEN);
+}
 
 }  // namespace
 
@@ -24,8 +26,11 @@ TEST_F(BattleTest, ElementCountsFollowTheSetsInTheirOwnOrder) {
 }
 
 TEST_F(BattleTest, FilledSlotCountIsTheNumberOfFilledPlayerSlots) {
-    for (const auto& [deck, filled] : std::vector<std::pair<std::vector<int>, int>>{
-             {{}, 0}, {{0, 0, 5}, 1}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10}, {{1, 0, 3, 0, 5, 0, 7, 0, 9, 0}, 5}}) {
+    for (const auto& [deck, filled] :
+         std::vector<std::pair<std::vector<int>, int>>{{{}, 0},
+                                                       {{0, 0, 5}, 1},
+                                                       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10},
+                                                       {{1, 0, 3, 0, 5, 0, 7, 0, 9, 0}, 5}}) {
         for (int i = 0; i < SLOT_COUNT; ++i) player.slots[i] = i < (int)deck.size() ? deck[i] : 0;
         analyse_decks();
         EXPECT_EQ(analysis.filled_slot_count, filled);
@@ -76,7 +81,8 @@ class BubbleTest : public BattleTest, public ::testing::WithParamInterface<Bubbl
 
 TEST_P(BubbleTest, BubbleAndBlastFlags) {
     const BubbleCase& c = GetParam();
-    for (int i = 0; i < SLOT_COUNT; ++i) opponent.slots[i] = i < (int)c.opponent_slots.size() ? c.opponent_slots[i] : 0;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+        opponent.slots[i] = i < (int)c.opponent_slots.size() ? c.opponent_slots[i] : 0;
     analyse_decks();
     EXPECT_EQ(analysis.opponent_has_bubble, c.has_bubble);
     EXPECT_EQ(analysis.opponent_bubble_count, c.bubbles);
@@ -85,7 +91,8 @@ TEST_P(BubbleTest, BubbleAndBlastFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BubbleTest,
-                         ::testing::Values(BubbleCase{{3, 1, 3}, 1, 2, 0, 0}, BubbleCase{{3, 44, 3}, 1, 2, 1, 1},
+                         ::testing::Values(BubbleCase{{3, 1, 3}, 1, 2, 0, 0},
+                                           BubbleCase{{3, 44, 3}, 1, 2, 1, 1},
                                            BubbleCase{{44, 0, 0, 0, 0, 0, 0, 0, 0, 3}, 1, 1, 1, 1},
                                            BubbleCase{{44, 44}, 0, 0, 2, 0}, BubbleCase{{}, 0, 0, 0, 0}));
 
@@ -184,14 +191,13 @@ TEST_P(NullifyCountTest, OpponentsElementsSplitByThePlayersNullifiers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NullifyCountTest,
-    ::testing::Values(
-        NullifyCase{{}, {}, 0, 0},
-        // fire twice counts once; 46 belongs to no element
-        NullifyCase{{}, {2, 8, 46, 13}, 2, 0}, NullifyCase{{18}, {2, 8, 46, 13}, 1, 1},
-        NullifyCase{{17, 18, 19, 20, 21, 22, 23, 63}, {13, 2, 3, 4, 5, 15, 11, 48}, 0, 8},
-        NullifyCase{{}, {13, 2, 3, 4, 5, 15, 11, 48}, 8, 0},
-        // a nullifier of an element the opponent lacks counts nowhere
-        NullifyCase{{19, 63}, {48, 1}, 1, 1}));
+    ::testing::Values(NullifyCase{{}, {}, 0, 0},
+                      // fire twice counts once; 46 belongs to no element
+                      NullifyCase{{}, {2, 8, 46, 13}, 2, 0}, NullifyCase{{18}, {2, 8, 46, 13}, 1, 1},
+                      NullifyCase{{17, 18, 19, 20, 21, 22, 23, 63}, {13, 2, 3, 4, 5, 15, 11, 48}, 0, 8},
+                      NullifyCase{{}, {13, 2, 3, 4, 5, 15, 11, 48}, 8, 0},
+                      // a nullifier of an element the opponent lacks counts nowhere
+                      NullifyCase{{19, 63}, {48, 1}, 1, 1}));
 
 TEST_F(BattleTest, OpponentLowApCountSkipsEmptySlotsAndTheRepeaters) {
     set_up_sides({}, {1, 4, 46, 0, 2, 3, 18, 5});

@@ -39,38 +39,37 @@ TEST_P(CloseGapsTest, FilledSlotsCloseUpInOrderWithTheirAp) {
 
 constexpr int A = 1, B = 2, C = 3, D = 4;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CloseGapsTest,
-    ::testing::Values(
-        // [A, -, -, B, -, C, D, -, -, -]
-        GapCase{{A, 0, 0, B, 0, C, D, 0, 0, 0},
-                {5, 7, 8, 6, 3, 2, 1, 4, 9, 11},
-                {A, B, C, D, 0, 0, 0, 0, 0, 0},
-                {5, 6, 2, 1, 0, 0, 0, 0, 0, 0}},
-        // all gaps at the start: nine passes are enough
-        GapCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, A},
-                {1, 1, 1, 1, 1, 1, 1, 1, 1, 8},
-                {A, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        // slot 10 emptied behind nine filled slots keeps its AP
-        GapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
-                {9, 9, 9, 9, 9, 9, 9, 9, 9, 6},
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
-                {9, 9, 9, 9, 9, 9, 9, 9, 9, 6}},
-        // but not when a gap ahead of it moves it
-        GapCase{{1, 2, 3, 4, 0, 6, 7, 8, 9, 0},
-                {9, 9, 9, 9, 5, 9, 9, 9, 9, 6},
-                {1, 2, 3, 4, 6, 7, 8, 9, 0, 0},
-                {9, 9, 9, 9, 9, 9, 9, 9, 0, 0}},
-        // nothing to close: the AP pulled forward stays in slot 1, the rest end at 0
-        GapCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        GapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CloseGapsTest,
+                         ::testing::Values(
+                             // [A, -, -, B, -, C, D, -, -, -]
+                             GapCase{{A, 0, 0, B, 0, C, D, 0, 0, 0},
+                                     {5, 7, 8, 6, 3, 2, 1, 4, 9, 11},
+                                     {A, B, C, D, 0, 0, 0, 0, 0, 0},
+                                     {5, 6, 2, 1, 0, 0, 0, 0, 0, 0}},
+                             // all gaps at the start: nine passes are enough
+                             GapCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, A},
+                                     {1, 1, 1, 1, 1, 1, 1, 1, 1, 8},
+                                     {A, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                     {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                             // slot 10 emptied behind nine filled slots keeps its AP
+                             GapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
+                                     {9, 9, 9, 9, 9, 9, 9, 9, 9, 6},
+                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
+                                     {9, 9, 9, 9, 9, 9, 9, 9, 9, 6}},
+                             // but not when a gap ahead of it moves it
+                             GapCase{{1, 2, 3, 4, 0, 6, 7, 8, 9, 0},
+                                     {9, 9, 9, 9, 5, 9, 9, 9, 9, 6},
+                                     {1, 2, 3, 4, 6, 7, 8, 9, 0, 0},
+                                     {9, 9, 9, 9, 9, 9, 9, 9, 0, 0}},
+                             // nothing to close: the AP pulled forward stays in slot 1, the rest end at 0
+                             GapCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                     {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+                                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                     {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                             GapCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
 
 // --- usable-slot check ---
 
@@ -99,17 +98,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UsableSlotTest,
     ::testing::Values(
         // five auto abilities and five slots at AP 0: stalemate
-        UsableCase{{17, 33, 36, 50, 61, 1, 2, 3, 4, 5}, {9, 9, 9, 9, 9, 0, 0, 0, 0, 0}, 10, PHASE_PLAYER_USABLE_CHECK},
+        UsableCase{{17, 33, 36, 50, 61, 1, 2, 3, 4, 5},
+                   {9, 9, 9, 9, 9, 0, 0, 0, 0, 0},
+                   10,
+                   PHASE_PLAYER_USABLE_CHECK},
         // four auto abilities, five at AP 0 and one with AP 3
         UsableCase{{17, 33, 36, 50, 1, 2, 3, 4, 5, 6}, {9, 9, 9, 9, 0, 0, 0, 0, 0, 3}, 9, PHASE_PLAYER_INPUT},
         // an auto ability at AP 0 counts once
         UsableCase{{33, 54, 63, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 9, 9, 9, 9, 9, 9, 9, 9}, 3, PHASE_PLAYER_INPUT},
         // nine unusable filled slots and slot 10 emptied keeping its AP
-        UsableCase{{18, 19, 20, 21, 22, 23, 1, 2, 3, 0}, {9, 9, 9, 9, 9, 9, 0, 0, 0, 6}, 10, PHASE_PLAYER_USABLE_CHECK},
-        UsableCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 10, PHASE_PLAYER_USABLE_CHECK},
+        UsableCase{{18, 19, 20, 21, 22, 23, 1, 2, 3, 0},
+                   {9, 9, 9, 9, 9, 9, 0, 0, 0, 6},
+                   10,
+                   PHASE_PLAYER_USABLE_CHECK},
+        UsableCase{
+            {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 10, PHASE_PLAYER_USABLE_CHECK},
         UsableCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, PHASE_PLAYER_INPUT},
         // 27 and 28 are commands like any other
-        UsableCase{{27, 28, 46, 64, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 9, 9, 9, 9, 9, 9}, 6, PHASE_PLAYER_INPUT}));
+        UsableCase{
+            {27, 28, 46, 64, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 9, 9, 9, 9, 9, 9}, 6, PHASE_PLAYER_INPUT}));
 
 TEST_F(BattleTest, StalemateHoldsThePhaseFrameAfterFrame) {
     set_up_sides({17, 18, 19, 20, 21, 22, 23, 33, 36, 50}, {1});
@@ -135,7 +142,8 @@ TEST_P(FirstMoveTest, RollInTheEleventhFrameAndTurnOneAtTheMoverFirstTurnStart) 
     ASSERT_EQ(action.battle_phase, PHASE_FIRST_MOVE_ROLL);
     EXPECT_EQ(action.first_move_timer, 10);
     run_frame();
-    ASSERT_TRUE(action.battle_phase == PHASE_PLAYER_MANA_COUNT || action.battle_phase == PHASE_OPPONENT_MANA_COUNT);
+    ASSERT_TRUE(action.battle_phase == PHASE_PLAYER_MANA_COUNT ||
+                action.battle_phase == PHASE_OPPONENT_MANA_COUNT);
     EXPECT_EQ(action.opponent_moves_first, action.battle_phase == PHASE_OPPONENT_MANA_COUNT ? 1 : 0);
     EXPECT_EQ(action.turn_count, 0);
     EXPECT_EQ(action.planned_amount, 0);
@@ -272,6 +280,35 @@ TEST_F(BattleTest, PurgeSkipsTheAttackDoneWait) {
     EXPECT_EQ(action.phase_timer, 1);
     EXPECT_EQ(player.slots[1], 0);
 }
+
+// Each Trojan or mana-stone walk adds 30 frames to the hand-over between the two sides.
+struct HandOverCase {
+    int from_phase, to_phase;
+    bool player_trojan, player_mana, opponent_trojan, opponent_mana;
+    int frames;
+};
+
+class HandOverTest : public BattleTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverTest, FramesFromTurnEndToTheNextSideChoosing) {
+    const HandOverCase& c = GetParam();
+    set_up_sides({c.player_trojan ? 36 : 1, c.player_mana ? 33 : 2, 3},
+                 {c.opponent_trojan ? 36 : 1, c.opponent_mana ? 33 : 2, 3});
+    action.battle_phase = c.from_phase;
+    EXPECT_EQ(frames_until_phase(c.to_phase), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandOverTest,
+    ::testing::Values(
+        HandOverCase{PHASE_PLAYER_TURN_END, PHASE_OPPONENT_THINK, false, false, false, false, 1},
+        HandOverCase{PHASE_PLAYER_TURN_END, PHASE_OPPONENT_THINK, true, false, false, false, 31},
+        HandOverCase{PHASE_PLAYER_TURN_END, PHASE_OPPONENT_THINK, false, false, false, true, 31},
+        HandOverCase{PHASE_PLAYER_TURN_END, PHASE_OPPONENT_THINK, true, true, true, true, 61},
+        HandOverCase{PHASE_OPPONENT_TURN_END, PHASE_PLAYER_INPUT, false, false, false, false, 3},
+        HandOverCase{PHASE_OPPONENT_TURN_END, PHASE_PLAYER_INPUT, false, false, true, false, 33},
+        HandOverCase{PHASE_OPPONENT_TURN_END, PHASE_PLAYER_INPUT, false, true, false, false, 33},
+        HandOverCase{PHASE_OPPONENT_TURN_END, PHASE_PLAYER_INPUT, true, true, true, true, 63}));
 
 // --- the Trojan horse ---
 
