@@ -1,0 +1,89 @@
+#!/bin/bash
+# storyscene, the real binary, headless: it runs without its faces, a replay of twenty clicks gives
+# the same frames twice and ends on a status display that later clicks leave alone, frames are
+# paced 16 ms apart, Escape and a closed window end it with 0, and (under a virtual display) a
+# second copy is refused with -1 while the first runs.
+set -u
+BIN_DIR=$1
+SOURCE_DIR=$2
+STORY="$BIN_DIR/storyscene"
+[ -x "$STORY" ] || { echo "missing $STORY"; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
+
+export XDG_RUNTIME_DIR="$WORK"
+unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
+export KIT_HEADLESS=1 KIT_SEED=7
+mkdir "$WORK/empty" "$WORK/play"
+make_storyscene_files "$WORK/play"
+hash_at() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
+
+# 1. Without faces: it runs and keeps showing row 0.
+(cd "$WORK/empty" && KIT_FRAMES=10 KIT_FRAME_LOG="$WORK/empty.frames" "$STORY" 2>"$WORK/empty.err")
+rc=$?
+[ $rc -eq 0 ] || { cat "$WORK/empty.err"; fail "without faces it exited $rc"; }
+[ "$(wc -l <"$WORK/empty.frames")" -eq 10 ] || fail "10 frames expected"
+[ "$(cut -d' ' -f2 "$WORK/empty.frames" | sort -u | wc -l)" -eq 1 ] || fail "row 0 changed without a click"
+
+# 2. The replay, twice, paced.
+run() {
+    (cd "$WORK/play" && KIT_REPLAY="$SOURCE_DIR/tests/replays/storyscene_clicks.txt" KIT_FRAMES=1000 \
+        KIT_FRAME_LOG="$WORK/$1.frames" KIT_SOUND_LOG="$WORK/$1.sounds" "$STORY" 2>"$WORK/$1.err")
+}
+start=$(date +%s%N)
+run a || { cat "$WORK/a.err"; fail "the replay exited $?"; }
+ms=$((($(date +%s%N) - start) / 1000000))
+run b || fail "the second replay exited $?"
+cmp -s "$WORK/a.frames" "$WORK/b.frames" || { diff "$WORK/a.frames" "$WORK/b.frames" | head; fail "frame logs differ"; }
+[ "$(wc -l <"$WORK/a.frames")" -eq 120 ] || fail "the quit at 120 was not honoured"
+[ -s "$WORK/a.sounds" ] && fail "storyscene played a sound"
+# 120 frames at least 16 ms apart, though a headless present never waits.
+[ $ms -ge $((119 * 16)) ] || fail "120 frames took only $ms ms"
+# The frame without faces differs from the one with face 0 over the same text.
+[ "$(hash_at "$WORK/a.frames" 0)" != "$(head -1 "$WORK/empty.frames" | cut -d' ' -f2)" ] || fail "face 0 not drawn"
+# Each click is seen in the frame ending with the present after its line's: frame 4 shows row 1.
+[ "$(hash_at "$WORK/a.frames" 3)" = "$(hash_at "$WORK/a.frames" 0)" ] || fail "row 0 changed before a click"
+[ "$(hash_at "$WORK/a.frames" 4)" != "$(hash_at "$WORK/a.frames" 3)" ] || fail "the first click showed nothing"
+# The third click is held from 12 to 24: one row only.
+[ "$(hash_at "$WORK/a.frames" 13)" = "$(hash_at "$WORK/a.frames" 27)" ] || fail "a held click moved on"
+# The twentieth click (92) shows the status display over the face; from 93 on the status alone,
+# which the clicks at 100 and 104 leave as it is.
+[ "$(hash_at "$WORK/a.frames" 92)" != "$(hash_at "$WORK/a.frames" 91)" ] || fail "the twentieth click showed nothing"
+[ "$(hash_at "$WORK/a.frames" 93)" != "$(hash_at "$WORK/a.frames" 92)" ] || fail "the face stayed under the status"
+[ "$(awk '$1 >= 93 { print $2 }' "$WORK/a.frames" | sort -u | wc -l)" -eq 1 ] || fail "the status display changed"
+
+# 3. Escape and a closed window end it with 0.
+printf '0 0 0 0\n30 5 5 0 1\n' >"$WORK/escape.txt"
+(cd "$WORK/play" && KIT_REPLAY="$WORK/escape.txt" KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/escape.frames" "$STORY" 2>/dev/null)
+rc=$?
+[ $rc -eq 0 ] || fail "Escape: exit $rc"
+[ "$(tail -1 "$WORK/escape.frames" | cut -d' ' -f1)" = 29 ] || fail "Escape did not end it at present 29"
+printf '25 quit\n' >"$WORK/quit.txt"
+(cd "$WORK/play" && KIT_REPLAY="$WORK/quit.txt" KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/quit.frames" "$STORY" 2>/dev/null)
+rc=$?
+[ $rc -eq 0 ] || fail "closing the window: exit $rc"
+[ "$(wc -l <"$WORK/quit.frames")" -eq 25 ] || fail "closing at present 25 made $(wc -l <"$WORK/quit.frames") presents"
+
+# 4. One copy at a time, in a real window on a virtual display.
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+export STORY WORK
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    set -u
+    unset KIT_HEADLESS
+    export SDL_AUDIODRIVER=dummy
+    cd "$WORK/play"
+    KIT_FRAMES=150 KIT_FRAME_LOG="$WORK/first.frames" "$STORY" 2>"$WORK/first.err" &
+    pid=$!
+    for _ in $(seq 100); do [ -s "$WORK/first.frames" ] && break; sleep 0.05; done
+    [ -s "$WORK/first.frames" ] || { kill $pid; cat "$WORK/first.err"; echo "FAIL: the first copy did not start"; exit 1; }
+    KIT_FRAMES=5 "$STORY" 2>"$WORK/second.err"
+    rc=$?
+    [ $rc -eq 255 ] || { kill $pid; echo "FAIL: a second copy exited $rc, not -1"; exit 1; }
+    grep -q "another copy" "$WORK/second.err" || { kill $pid; echo "FAIL: the second copy was not refused for the lock"; exit 1; }
+    wait $pid
+    rc=$?
+    [ $rc -eq 0 ] || { cat "$WORK/first.err"; echo "FAIL: the first copy exited $rc"; exit 1; }
+' || fail "one copy at a time"
+echo ok
