@@ -411,3 +411,66 @@ TEST_F(HudTest, TheFiguresLeaveTheBlendModeAtNone) {
     DrawImage(200, 200, plain, 1);
     EXPECT_EQ(KitTestPixel(210, 210), 0x00FF00u);
 }
+
+// --- the whole screen in the player's input phase ---
+
+class BattleScreenTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        if (!battle_test::load_built_assets()) {
+            // no built pictures: tiles of their own colours still show where everything lands
+            make_stand_in_sheet(suuji_tiles, suuji_tile_count, 20);
+            make_stand_in_sheet(a_tiles, a_tile_count, 50);
+            make_stand_in_sheet(b_tiles, b_tile_count, 100);
+        }
+        // as start-up leaves the font and colours
+        SetDefaultFontSize(12);
+        SetDefaultFontWeight(4);
+        text_colour = MakeColor(255, 255, 255);
+        blue_colour = MakeColor(45, 135, 255);
+        set_up_sides({1, 2, 31, 17, 28, 0, 51, 8, 44, 33}, {13, 57, 32, 20, 41, 9, 64, 6, 36, 43});
+        battle_test::set_ap(player, {9, 4, 9, 9, 9, 9, 9, 0, 21, 3});
+        battle_test::set_ap(opponent, {9, 9, 0, 9, 12, 9, 9, 9, 9, 100});
+        player.life = 64;
+        opponent.life = 87;
+        player.fire_sealed = 1;
+        stage_map.current_stage = 3;
+        action.turn_count = 6;
+        action.odd_turn = 0;
+        action.battle_phase = PHASE_PLAYER_INPUT;
+        action.opponent_choice = NO_CHOICE;
+        player.changed_marks[1] = 2;
+    }
+
+    // Some text is drawn in the box.
+    static bool white_in(int x0, int x1, int y0, int y1) {
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (KitTestPixel(x, y) == 0xFFFFFF) return true;
+        return false;
+    }
+};
+
+TEST_F(BattleScreenTest, TheTargetColumnWithThePreviewOfSkill28) {
+    action.selected_slot = 5;
+    action.target_slot = 9;
+    run_frames(2);  // the column's frame follows the kind the panel settled a frame before
+    ASSERT_EQ(action.current_skill, 28);
+    ASSERT_EQ(action.effect_kind, EFFECT_PICK_TARGET);
+    ASSERT_TRUE(KitTestWritePng("/tmp/battle_input_target_column.png"));
+    EXPECT_TRUE(white_in(360, 480, 270, 470)) << "the target column";
+    EXPECT_TRUE(white_in(152, 340, 275, 335)) << "the description";
+}
+
+TEST_F(BattleScreenTest, AFireSkillUnderTheSealWithItsAmountRows) {
+    action.selected_slot = 2;
+    action.fire_uses = 3;
+    run_frame();
+    ASSERT_EQ(action.current_skill, 2);
+    EXPECT_EQ(action.effect_kind, EFFECT_SEALED);
+    EXPECT_EQ(action.planned_amount, 10);
+    ASSERT_TRUE(KitTestWritePng("/tmp/battle_input_sealed_fire.png"));
+    EXPECT_TRUE(white_in(152, 300, 435, 470)) << "rows 8 and 9";
+    EXPECT_FALSE(white_in(400, 480, 270, 470)) << "no target column";
+}
