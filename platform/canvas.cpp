@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "kit_internal.h"
 
@@ -12,27 +13,91 @@ uint32_t g_buffer[kScreenW * kScreenH];
 int g_mode = BLEND_NONE;
 int g_param = 255;
 
-inline int chan(uint32_t c, int shift) { return (int)((c >> shift) & 0xFF); }
+// Blends work on all three channels at once: red and blue in two 16-bit lanes of one word,
+// green alone. Every lane keeps its own carry room, so the results equal the per-channel
+// formulas exactly (a test compares them over many random pixels).
 
-// One channel under mode m with level p (0..255).
-inline int mix(int m, int d, int s, int p) {
-    switch (m) {
-        case BLEND_ALPHA: return d + (s - d) * p / 255;
-        case BLEND_ADD: return std::min(255, d + s * p / 255);
-        case BLEND_SUB: return std::max(0, d - s * p / 255);
-        default: return s;
+// floor(y / 255) for each 16-bit lane y <= 65025.
+inline uint32_t div255_lanes(uint32_t y) { return ((y + 0x00010001u + ((y >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
+inline uint32_t div255(uint32_t y) { return (y + 1 + (y >> 8)) >> 8; }
+
+// s * p / 255 per channel.
+inline uint32_t scale_rgb(uint32_t s, int p) {
+    const uint32_t rb = div255_lanes((s & 0x00FF00FFu) * (uint32_t)p);
+    const uint32_t g = div255(((s >> 8) & 0xFF) * (uint32_t)p);
+    return rb | g << 8;
+}
+
+// One pixel under mode M with level p (0..255): alpha d + (s - d) * p / 255 (truncated toward
+// zero), add min(255, d + s * p / 255), subtract max(0, d - s * p / 255).
+template <int M>
+inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
+    if constexpr (M == BLEND_NONE) {
+        (void)d, (void)p;
+        return s;
+    } else if constexpr (M == BLEND_ADD) {
+        const uint32_t t = scale_rgb(s, p);
+        uint32_t rb = (d & 0x00FF00FFu) + (t & 0x00FF00FFu);
+        uint32_t over = rb & 0x01000100u;
+        rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
+        uint32_t g = (d & 0xFF00u) + (t & 0xFF00u);
+        over = g & 0x10000u;
+        g = (g | (over - (over >> 8))) & 0xFF00u;
+        return rb | g;
+    } else if constexpr (M == BLEND_SUB) {
+        const uint32_t t = scale_rgb(s, p);
+        uint32_t rb = ((d & 0x00FF00FFu) | 0x01000100u) - (t & 0x00FF00FFu);
+        uint32_t keep = rb & 0x01000100u;
+        rb &= (keep - (keep >> 8)) & 0x00FF00FFu;
+        uint32_t g = ((d & 0xFF00u) | 0x10000u) - (t & 0xFF00u);
+        keep = g & 0x10000u;
+        g &= (keep - (keep >> 8)) & 0xFF00u;
+        return rb | g;
+    } else {
+        const uint32_t d_rb = d & 0x00FF00FFu, s_rb = s & 0x00FF00FFu;
+        const uint32_t up = (s_rb | 0x01000100u) - d_rb;  // 0x100 + s - d per lane
+        const uint32_t ge = up & 0x01000100u;             // lanes where s >= d
+        const uint32_t ge_mask = (ge - (ge >> 8)) & 0x00FF00FFu;
+        const uint32_t pos = up & ge_mask;
+        const uint32_t neg = (((d_rb | 0x01000100u) - s_rb) & 0x00FF00FFu) & ~ge_mask;
+        const uint32_t rb = d_rb + div255_lanes(pos * (uint32_t)p) - div255_lanes(neg * (uint32_t)p);
+        const int dg = (int)((d >> 8) & 0xFF), sg = (int)((s >> 8) & 0xFF);
+        const int g = sg >= dg ? dg + (int)div255((uint32_t)(sg - dg) * (uint32_t)p)
+                               : dg - (int)div255((uint32_t)(dg - sg) * (uint32_t)p);
+        return rb | (uint32_t)g << 8;
     }
 }
 
 inline uint32_t blend(int m, int p, uint32_t d, uint32_t s) {
-    if (m == BLEND_NONE) return s & 0xFFFFFF;
-    return (uint32_t)mix(m, chan(d, 16), chan(s, 16), p) << 16 |
-           (uint32_t)mix(m, chan(d, 8), chan(s, 8), p) << 8 | (uint32_t)mix(m, chan(d, 0), chan(s, 0), p);
+    switch (m) {
+        case BLEND_ALPHA: return blend_t<BLEND_ALPHA>(d, s, p);
+        case BLEND_ADD: return blend_t<BLEND_ADD>(d, s, p);
+        case BLEND_SUB: return blend_t<BLEND_SUB>(d, s, p);
+        default: return s & 0xFFFFFF;
+    }
 }
 
 inline void put(int x, int y, uint32_t s) {
     uint32_t& d = g_buffer[y * kScreenW + x];
     d = blend(g_mode, g_param, d, s);
+}
+
+// Calls f with the current blend mode as a compile-time constant, so each draw's inner loop is
+// built once per mode. A level of 0 changes nothing; alpha at 255 is a plain copy.
+template <class F>
+void with_mode(F&& f) {
+    if (g_mode != BLEND_NONE && g_param == 0) return;
+    switch (g_mode) {
+        case BLEND_ALPHA:
+            if (g_param == 255)
+                f(std::integral_constant<int, BLEND_NONE>{});
+            else
+                f(std::integral_constant<int, BLEND_ALPHA>{});
+            break;
+        case BLEND_ADD: f(std::integral_constant<int, BLEND_ADD>{}); break;
+        case BLEND_SUB: f(std::integral_constant<int, BLEND_SUB>{}); break;
+        default: f(std::integral_constant<int, BLEND_NONE>{}); break;
+    }
 }
 
 // A rectangle clipped to the screen; empty when x0 >= x1 or y0 >= y1. 64-bit so far-off
@@ -88,12 +153,17 @@ void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage) {
 }
 
 uint64_t buffer_hash(const uint32_t* px, int count) {
+    constexpr uint64_t kPrime = 1099511628211ull, kPrime2 = kPrime * kPrime;
     uint64_t h = 14695981039346656037ull;
     for (int i = 0; i < count; ++i) {
-        uint32_t p = px[i];
-        for (int b = 0; b < 4; ++b) {
-            h ^= (p >> (8 * b)) & 0xFF;
-            h *= 1099511628211ull;
+        const uint32_t p = px[i];
+        h = (h ^ (p & 0xFF)) * kPrime;
+        h = (h ^ ((p >> 8) & 0xFF)) * kPrime;
+        if ((p >> 24) == 0) {
+            h = (h ^ ((p >> 16) & 0xFF)) * kPrime2;  // the top byte is 0: its xor is a no-op
+        } else {
+            h = (h ^ ((p >> 16) & 0xFF)) * kPrime;
+            h = (h ^ (p >> 24)) * kPrime;
         }
     }
     return h;
@@ -125,19 +195,34 @@ ColorValue MakeColor(int r, int g, int b) {
     return (ColorValue)(std::clamp(r, 0, 255) << 16 | std::clamp(g, 0, 255) << 8 | std::clamp(b, 0, 255));
 }
 
+namespace {
+
+// Copies rows of a picture: src_x(dx) gives the source column for a screen column.
+template <class SrcX>
+void draw_rows(const Image* img, kit::Span s, int src_y0, int transparent, SrcX src_x) {
+    const int p = kit::g_param;
+    kit::with_mode([&](auto mode) {
+        constexpr int M = decltype(mode)::value;
+        for (int dy = s.y0; dy < s.y1; ++dy) {
+            const uint32_t* row = &img->px[(size_t)(dy - src_y0) * img->w];
+            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
+            for (int dx = s.x0; dx < s.x1; ++dx) {
+                const uint32_t c = row[src_x(dx)];
+                if (transparent && c == 0) continue;
+                out[dx] = kit::blend_t<M>(out[dx], c, p);
+            }
+        }
+    });
+}
+
+}  // namespace
+
 int DrawImage(int x, int y, GraphicHandle h, int transparent) {
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImage", h, x, y);
     kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
-    for (int dy = s.y0; dy < s.y1; ++dy) {
-        const uint32_t* row = &img->px[(size_t)(dy - y) * img->w];
-        for (int dx = s.x0; dx < s.x1; ++dx) {
-            uint32_t c = row[dx - x];
-            if (transparent && c == 0) continue;
-            kit::put(dx, dy, c);
-        }
-    }
+    if (!s.empty()) draw_rows(img, s, y, transparent, [x](int dx) { return dx - x; });
     return 0;
 }
 
@@ -146,14 +231,8 @@ int DrawImageMirrored(int x, int y, GraphicHandle h, int transparent) {
     if (!img) return -1;
     kit::record_draw("DrawImageMirrored", h, x, y);
     kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
-    for (int dy = s.y0; dy < s.y1; ++dy) {
-        const uint32_t* row = &img->px[(size_t)(dy - y) * img->w];
-        for (int dx = s.x0; dx < s.x1; ++dx) {
-            uint32_t c = row[img->w - 1 - (dx - x)];
-            if (transparent && c == 0) continue;
-            kit::put(dx, dy, c);
-        }
-    }
+    const int last = img->w - 1;
+    if (!s.empty()) draw_rows(img, s, y, transparent, [x, last](int dx) { return last - (dx - x); });
     return 0;
 }
 
@@ -164,17 +243,24 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     const long long w = (long long)x2 - x1, ht = (long long)y2 - y1;
     if (w <= 0 || ht <= 0) return 0;
     kit::Span s = kit::clip(x1, y1, x2, y2);
-    for (int dy = s.y0; dy < s.y1; ++dy) {
-        // Nearest source pixel to the destination pixel's centre.
-        const long long sy = ((2LL * (dy - y1) + 1) * img->h) / (2 * ht);
-        const uint32_t* row = &img->px[(size_t)sy * img->w];
-        for (int dx = s.x0; dx < s.x1; ++dx) {
-            const long long sx = ((2LL * (dx - x1) + 1) * img->w) / (2 * w);
-            uint32_t c = row[sx];
-            if (transparent && c == 0) continue;
-            kit::put(dx, dy, c);
+    if (s.empty()) return 0;
+    // Nearest source pixel to each destination pixel's centre.
+    std::vector<int> cols(s.x1 - s.x0);
+    for (int dx = s.x0; dx < s.x1; ++dx) cols[dx - s.x0] = (int)(((2LL * (dx - x1) + 1) * img->w) / (2 * w));
+    const int p = kit::g_param;
+    kit::with_mode([&](auto mode) {
+        constexpr int M = decltype(mode)::value;
+        for (int dy = s.y0; dy < s.y1; ++dy) {
+            const long long sy = ((2LL * (dy - y1) + 1) * img->h) / (2 * ht);
+            const uint32_t* row = &img->px[(size_t)sy * img->w];
+            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
+            for (int dx = s.x0; dx < s.x1; ++dx) {
+                const uint32_t c = row[cols[dx - s.x0]];
+                if (transparent && c == 0) continue;
+                out[dx] = kit::blend_t<M>(out[dx], c, p);
+            }
         }
-    }
+    });
     return 0;
 }
 
@@ -183,7 +269,8 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageRotated", h, cx, cy);
-    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+    // Below 1/10000 every picture is far under a pixel; it also bounds the fixed-point steps.
+    if (!(scale >= 1e-4) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
     // Angles reach thousands of radians: reduce before sin/cos.
     const double a = std::fmod(angle, 2.0 * M_PI);
     const double c = std::cos(a), sn = std::sin(a);
@@ -191,7 +278,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     // between pixels, for an odd size the middle pixel, which then lands on pixel (cx, cy).
     const double ox = img->w / 2.0, oy = img->h / 2.0;
     const double px0 = cx + (img->w % 2) * 0.5, py0 = cy + (img->h % 2) * 0.5;
-    // Bounding box of the turned, scaled picture.
+    // Bounding box of the turned, scaled picture, clipped before any pixel is visited.
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
     for (double qx : {-ox, ox})
         for (double qy : {-oy, oy}) {
@@ -204,21 +291,61 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     kit::Span s = kit::clip(to_ll(std::floor(px0 + minx)) - 1, to_ll(std::floor(py0 + miny)) - 1,
                             to_ll(std::ceil(px0 + maxx)) + 1, to_ll(std::ceil(py0 + maxy)) + 1);
     if (s.empty()) return 0;
-    // Inverse map: source = R(-a) * (destination centre - (cx, cy)) / scale + centre.
+    // Inverse map: source = R(-a) * (destination pixel centre - centre point) / scale + (w/2, h/2),
+    // stepped along each row in 32.32 fixed point.
     const double ic = c / scale, is = sn / scale;
-    for (int dy = s.y0; dy < s.y1; ++dy) {
-        const double ry = dy + 0.5 - py0;
-        const double rx0 = s.x0 + 0.5 - px0;
-        double u = rx0 * ic + ry * is + ox;
-        double v = -rx0 * is + ry * ic + oy;
-        for (int dx = s.x0; dx < s.x1; ++dx, u += ic, v -= is) {
-            if (u < 0 || v < 0 || u >= img->w || v >= img->h) continue;
-            const int sx = (int)u, sy = (int)v;
-            uint32_t col = img->px[(size_t)sy * img->w + (mirror ? img->w - 1 - sx : sx)];
-            if (transparent && col == 0) continue;
-            kit::put(dx, dy, col);
+    const double kOne = 4294967296.0;
+    const long long du = std::llround(ic * kOne), dv = std::llround(-is * kOne);
+    const long long wmax = (long long)img->w << 32, hmax = (long long)img->h << 32;
+    const int p = kit::g_param;
+    const int iw = img->w;
+    const uint32_t* src = img->px.data();
+    const bool key = transparent != 0;
+    auto inside = [&](long long u, long long v) { return u >= 0 && v >= 0 && u < wmax && v < hmax; };
+    kit::with_mode([&](auto mode) {
+        constexpr int M = decltype(mode)::value;
+        for (int dy = s.y0; dy < s.y1; ++dy) {
+            const double ry = dy + 0.5 - py0;
+            const double u0 = (s.x0 + 0.5 - px0) * ic + ry * is + ox;
+            const double v0 = -(s.x0 + 0.5 - px0) * is + ry * ic + oy;
+            // The columns where 0 <= u < w and 0 <= v < h (u and v are linear in the column),
+            // widened by a pixel, then trimmed exactly in fixed point: the span is convex.
+            double lo = 0, hi = s.x1 - s.x0;
+            auto limit = [&](double start, double step, double size) {
+                if (std::fabs(step) < 1e-12) {
+                    if (start < -1 || start > size + 1) hi = -1;
+                    return;
+                }
+                double t0 = (0 - start) / step, t1 = (size - start) / step;
+                if (t0 > t1) std::swap(t0, t1);
+                lo = std::max(lo, t0);
+                hi = std::min(hi, t1);
+            };
+            limit(u0, ic, img->w);
+            limit(v0, -is, img->h);
+            if (hi < lo) continue;
+            int x_from = s.x0 + std::max(0, (int)std::floor(lo) - 1);
+            int x_to = std::min(s.x1, s.x0 + (int)std::ceil(hi) + 1);
+            const double off = x_from - s.x0;
+            long long u = std::llround((u0 + off * ic) * kOne), v = std::llround((v0 - off * is) * kOne);
+            while (x_from < x_to && !inside(u, v)) ++x_from, u += du, v += dv;
+            while (x_to > x_from && !inside(u + du * (x_to - 1 - x_from), v + dv * (x_to - 1 - x_from))) --x_to;
+            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
+            auto run = [&](auto mirrored) {
+                for (int dx = x_from; dx < x_to; ++dx, u += du, v += dv) {
+                    int sx = (int)(u >> 32);
+                    if constexpr (decltype(mirrored)::value) sx = iw - 1 - sx;
+                    const uint32_t col = src[(size_t)(v >> 32) * iw + sx];
+                    if (key && col == 0) continue;
+                    out[dx] = kit::blend_t<M>(out[dx], col, p);
+                }
+            };
+            if (mirror)
+                run(std::true_type{});
+            else
+                run(std::false_type{});
         }
-    }
+    });
     return 0;
 }
 
@@ -226,10 +353,27 @@ int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue colour, int fill) {
     kit::record_draw("DrawRectangle", -1, x1, y1);
     const uint32_t col = colour & 0xFFFFFF;
     if (x2 <= x1 || y2 <= y1) return 0;
+    // One colour under one level: each channel's result is a table of the old channel value.
+    uint8_t lut[3][256];
+    const bool plain = kit::g_mode == BLEND_NONE || (kit::g_mode == BLEND_ALPHA && kit::g_param == 255);
+    if (!plain)
+        for (int ch = 0; ch < 3; ++ch)
+            for (int d = 0; d < 256; ++d)
+                lut[ch][d] = (uint8_t)(kit::blend(kit::g_mode, kit::g_param, (uint32_t)d << (8 * ch), col) >> (8 * ch));
     auto fill_rect = [&](long long ax, long long ay, long long bx, long long by) {
         kit::Span s = kit::clip(ax, ay, bx, by);
-        for (int dy = s.y0; dy < s.y1; ++dy)
-            for (int dx = s.x0; dx < s.x1; ++dx) kit::put(dx, dy, col);
+        if (s.empty()) return;
+        for (int dy = s.y0; dy < s.y1; ++dy) {
+            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
+            if (plain) {
+                std::fill(out + s.x0, out + s.x1, col);
+                continue;
+            }
+            for (int dx = s.x0; dx < s.x1; ++dx) {
+                const uint32_t d = out[dx];
+                out[dx] = (uint32_t)lut[2][d >> 16] << 16 | (uint32_t)lut[1][(d >> 8) & 0xFF] << 8 | lut[0][d & 0xFF];
+            }
+        }
     };
     if (fill) {
         fill_rect(x1, y1, x2, y2);

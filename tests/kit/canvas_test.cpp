@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "kit.h"
@@ -385,6 +386,39 @@ TEST_F(Canvas, DrawCallsAreListedForTests) {
     EXPECT_EQ(calls[1].op, "DrawImageRotated");
     EXPECT_EQ(calls[1].handle, h);
     EXPECT_EQ(calls[1].y, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// The canvas blends all channels at once; it must equal the plain per-channel formulas.
+TEST(BlendFormulas, MatchThePerChannelFormulaOnRandomPixels) {
+    ASSERT_EQ(KitTestStart(), 0);
+    std::mt19937 r(12345);
+    auto reference = [](int mode, int p, uint32_t d, uint32_t s) {
+        uint32_t out = 0;
+        for (int shift : {16, 8, 0}) {
+            const int dc = (d >> shift) & 0xFF, sc = (s >> shift) & 0xFF;
+            int c = sc;
+            if (mode == BLEND_ALPHA) c = dc + (sc - dc) * p / 255;
+            if (mode == BLEND_ADD) c = std::min(255, dc + sc * p / 255);
+            if (mode == BLEND_SUB) c = std::max(0, dc - sc * p / 255);
+            out |= (uint32_t)c << shift;
+        }
+        return out;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int mode = 1 + (int)(r() % 3), p = (int)(r() % 256);
+        const uint32_t d = r() & 0xFFFFFF, s = r() & 0xFFFFFF;
+        kit::back_buffer()[0] = d;
+        SetBlendMode(mode, p);
+        kit::blend_pixel(0, 0, s);
+        ASSERT_EQ(KitTestPixel(0, 0), reference(mode, p, d, s))
+            << "mode " << mode << " p " << p << std::hex << " d " << d << " s " << s;
+    }
+    SetBlendMode(BLEND_NONE, 0);
+    KitTestEnd();
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ TEST(BufferHash, IsFnv1aOverLittleEndianPixels) {
     EXPECT_EQ(kit::buffer_hash(&abcd, 1), 0xfc179f83ee0724ddull);
     const uint32_t a = 0x61;  // bytes 61 00 00 00
     EXPECT_EQ(kit::buffer_hash(&a, 1), 0xac804b820e4fe984ull);
+    const uint32_t two[2] = {0x00636261, 0x00000064};  // "abc\0d\0\0\0"
+    EXPECT_EQ(kit::buffer_hash(two, 2), 0xdfa792f2aa3f0be5ull);
 }
 
 // A small program: random rectangles and the pointer, for a few frames.
