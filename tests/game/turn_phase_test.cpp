@@ -1,6 +1,10 @@
 // The turn cycle: the first-move roll, the turn ends with the gaps closed and the Trojan, the turn
 // starts with the mana stone, the usable-slot check and the waits, frame by frame.
+#include <sys/stat.h>
+
 #include "battle_test_util.h"
+#include "skills.h"
+#include "stage_map_state.h"
 
 using battle_test::deal;
 using battle_test::set_ap;
@@ -498,4 +502,40 @@ TEST_F(WalkTest, NewOpponentExitWalkReplacesThePlayerOne) {
     action.battle_phase = PHASE_OPPONENT_TURN_END;
     run_frames(30);
     EXPECT_EQ(effects.trojan_exit_x, 4);
+}
+
+// --- the screen the player chooses on ---
+
+// The whole battle frame on the built pictures: the turn handed over from the opponent, a mana
+// stone walked in, and the player holding the button on row 3 (skill 28, which shows the target
+// column). The picture is kept for looking at.
+TEST_F(BattleTest, PlayerInputScreen) {
+    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    text_colour = MakeColor(255, 255, 255);
+    blue_colour = MakeColor(45, 135, 255);
+    SetDefaultFontSize(12);
+    SetDefaultFontWeight(4);
+    stage_map.current_stage = 3;
+    set_up_sides({1, 2, 28, 33, 18, 45, 0, 4, 9, 36}, {3, 5, 7, 10, 12, 20, 31, 44, 50, 61});
+    set_ap(player, {9, 0, 9, 9, 9, 12, 9, 3, 9, 9});
+    player.life = 87;
+    opponent.life = 64;
+    action.turn_count = 11;
+    action.battle_phase = PHASE_OPPONENT_TURN_END;
+    KitTestSetInput(60, list_top_y + 2 * list_row_h + 5, MOUSE_LEFT);
+
+    ASSERT_EQ(frames_until_phase(PHASE_PLAYER_INPUT), 33);
+    EXPECT_EQ(action.turn_count, 12);
+    EXPECT_EQ(player.life, 88);  // the mana stone
+    run_frames(3);
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_INPUT);
+    EXPECT_EQ(action.selected_slot, 3);
+    EXPECT_EQ(action.current_skill, 28);
+    EXPECT_EQ(action.effect_kind, EFFECT_PICK_TARGET);
+    // the slot-7 gap was closed at the opponent's turn end
+    EXPECT_EQ(slots_of(player), (std::vector<int>{1, 2, 28, 33, 18, 45, 4, 9, 36, 0}));
+
+    const std::string dir = std::string(BIN_DIR) + "/../screenshots";
+    mkdir(dir.c_str(), 0755);
+    EXPECT_TRUE(KitTestWritePng((dir + "/battle_player_input.png").c_str()));
 }
