@@ -1,5 +1,6 @@
 // make_assets OUT_DIR [PREVIEW_DIR]: writes every picture, effect and tune the two programs load
 // into OUT_DIR; with PREVIEW_DIR also a PNG of each picture for looking at them.
+// make_assets --probe FILE.mp3: reports a tune's length and its loop seam (probe.cpp).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include "text.h"
 
 using namespace ma;
+
+namespace ma {
+int probe_mp3(const char* path);
+}
 
 namespace {
 
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_assets OUT_DIR [PREVIEW_DIR]\n");
         return 2;
     }
+    if (std::string(argv[1]) == "--probe" && argc == 3) return probe_mp3(argv[2]);
     out_dir = argv[1];
     mkdir(out_dir.c_str(), 0755);
     if (argc > 2) {

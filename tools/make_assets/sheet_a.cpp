@@ -57,7 +57,6 @@ Canvas hit_spark(int f) {
 Canvas shield(int e) {
     Canvas c(50, 50);
     Col col = element_colour(e);
-    glow(c, 6, 25, 44, scale(col, 0.0));
     arc(c, 4, 25, 45, 41, -0.75, 0.75, scale(col, 0.7));
     arc(c, 4, 25, 43.5, 42.5, -0.72, 0.72, lighter(col, 0.5));
     element_pictogram(c, e, 33, 25, 15);

@@ -74,7 +74,7 @@ Canvas title_letter(int j, int look) {
     Col plate = look == 0 ? rgb(24, 30, 90) : look == 1 ? rgb(90, 60, 16) : rgb(16, 70, 90);
     Col fg = look == 0 ? rgb(255, 255, 255) : look == 1 ? rgb(255, 220, 90) : rgb(140, 255, 255);
     Col edge = look == 0 ? rgb(90, 110, 200) : look == 1 ? rgb(255, 150, 30) : rgb(40, 190, 230);
-    if (look == 1) glow(c, 32, 32, 30, rgb(110, 80, 20), 1.2);
+    if (look == 1) glow(c, 32, 32, 26, rgb(110, 80, 20), 1.2);
     round_rect(c, 6, 6, 58, 58, 8, edge);
     round_rect(c, 8, 8, 56, 56, 7, plate);
     if (j < 9) {

@@ -276,13 +276,19 @@ void a2_scenery(Sheet& s) {
     s.put(70, rock);
     s.put(71, weather(rock, SNOW));
     s.put(72, weather(rock, DARK));
-    // Stages 11-13: a gravestone.
+    // Stages 11-13: a stone lantern.
     Canvas grave(50, 100);
-    round_rect(grave, 12, 52, 38, 100, 10, rgb(140, 140, 150));
-    rect(grave, 16, 64, 34, 66, rgb(100, 100, 110));
-    rect(grave, 24, 58, 26, 84, rgb(100, 100, 110));
-    rect(grave, 18, 66, 32, 68, rgb(100, 100, 110));
-    rect(grave, 6, 94, 44, 100, rgb(90, 80, 70));
+    const Col stone = rgb(150, 150, 160), shade = rgb(110, 110, 122);
+    rect(grave, 8, 92, 42, 100, shade);
+    rect(grave, 12, 86, 38, 92, stone);
+    rect(grave, 19, 56, 31, 86, stone);
+    rect(grave, 19, 56, 22, 86, shade);
+    rect(grave, 10, 50, 40, 56, stone);
+    rect(grave, 13, 34, 37, 50, stone);
+    rect(grave, 18, 38, 32, 47, rgb(255, 200, 90));  // the light
+    rect(grave, 24, 38, 26, 47, stone);
+    polygon(grave, {{4, 34}, {25, 20}, {46, 34}}, shade);
+    circle(grave, 25, 17, 4, stone);
     tall(grave, 53, 63);
     tall(weather(grave, SNOW), 54, 64);
     tall(weather(grave, DARK), 55, 65);

@@ -129,8 +129,8 @@ void build_suuji(Sheet& s) {
     TextStyle green_digits = digit_style(rgb(90, 255, 90), rgb(16, 96, 24));
     for (int d = 0; d < 10; d++) {
         std::string t(1, (char)('0' + d));
-        glyph(s, d, t, red_digits, 0);
-        glyph(s, 40 + d, t, green_digits, 0);
+        glyph(s, d, t, red_digits, 1);
+        glyph(s, 40 + d, t, green_digits, 1);
     }
     TextStyle label = letter_style(kWhite, rgb(40, 40, 90), 11);
     glyph(s, 10, "LI", label, 3);

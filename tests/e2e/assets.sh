@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The generated assets: every file, the same bytes on every run, quick to make, tunes that loop
+# cleanly; and copy-assets, which must never overwrite the player's own files or save.
+set -euo pipefail
+bin=$1 src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+files="a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bmp butuzou.bmp
+karuta4.bmp gazou.bmp gazou2.bmp gazou3.bmp smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav
+mecha10.wav hit06.wav m1.mp3 n28.mp3"
+
+start=$(date +%s.%N)
+"$bin/make_assets" "$tmp/one" || fail "make_assets failed"
+end=$(date +%s.%N)
+took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
+awk -v t="$took" 'BEGIN { exit !(t < 10) }' || fail "generation took $took s"
+"$bin/make_assets" "$tmp/two" || fail "second run failed"
+for f in $files; do
+  [ -s "$tmp/one/$f" ] || fail "$f not written"
+done
+diff -r "$tmp/one" "$tmp/two" >/dev/null || fail "two runs wrote different bytes"
+
+# Tunes: 20 to 40 s, full scale, and no step where the end runs into the start.
+for tune in m1 n28; do
+  "$bin/make_assets" --probe "$tmp/one/$tune.mp3" >"$tmp/$tune.txt" || fail "$tune.mp3 does not decode"
+  val() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/$tune.txt"; }
+  awk -v s="$(val seconds)" 'BEGIN { exit !(s >= 20 && s <= 40) }' || fail "$tune lasts $(val seconds) s"
+  awk -v p="$(val peak)" 'BEGIN { exit !(p >= 0.7) }' || fail "$tune peaks at $(val peak)"
+  [ "$(val rate)" = 44100 ] || fail "$tune at $(val rate) Hz"
+  awk -v s="$(val seam_step)" -v t="$(val typical_step)" 'BEGIN { exit !(s < 0.02 && s < 3 * t) }' ||
+    fail "$tune: step $(val seam_step) at the loop seam"
+done
+
+# copy-assets: a fresh play folder gets everything.
+play=$tmp/play
+bash "$src/scripts/copy-assets" "$tmp/one" "$play"
+for f in $files; do
+  cmp -s "$tmp/one/$f" "$play/$f" || fail "$f not copied"
+done
+
+# The player's own picture, a file put there before we ever generated one, and the save.
+printf 'mine' >"$play/a.bmp"
+printf '1\n2\n' >"$play/hako.txt"
+: >"$play/hako.dat"
+mkdir -p "$tmp/play2"
+printf 'theirs' >"$tmp/play2/b.bmp"
+# A rebuild that changes two pictures and one sound.
+cp -r "$tmp/one" "$tmp/new"
+for f in a.bmp c.bmp hit06.wav; do printf 'x' >>"$tmp/new/$f"; done
+printf 'not ours' >"$tmp/new/hako.txt"
+bash "$src/scripts/copy-assets" "$tmp/new" "$play" 2>/dev/null
+[ "$(cat "$play/a.bmp")" = mine ] || fail "the player's a.bmp was overwritten"
+[ "$(cat "$play/hako.txt")" = "$(printf '1\n2\n')" ] || fail "the save file was overwritten"
+[ -e "$play/hako.dat" ] && [ ! -s "$play/hako.dat" ] || fail "hako.dat changed"
+cmp -s "$tmp/new/c.bmp" "$play/c.bmp" || fail "our own c.bmp was not updated"
+cmp -s "$tmp/new/hit06.wav" "$play/hit06.wav" || fail "our own hit06.wav was not updated"
+cmp -s "$tmp/one/b.bmp" "$play/b.bmp" || fail "an unchanged b.bmp changed"
+# And once more: still the player's, still nothing lost.
+bash "$src/scripts/copy-assets" "$tmp/new" "$play" 2>/dev/null
+[ "$(cat "$play/a.bmp")" = mine ] || fail "the player's a.bmp was overwritten on the second run"
+# A player who deletes their own file gets ours back.
+rm "$play/a.bmp"
+bash "$src/scripts/copy-assets" "$tmp/new" "$play" 2>/dev/null
+cmp -s "$tmp/new/a.bmp" "$play/a.bmp" || fail "a deleted a.bmp was not restored"
+
+bash "$src/scripts/copy-assets" "$tmp/one" "$tmp/play2" 2>/dev/null
+[ "$(cat "$tmp/play2/b.bmp")" = theirs ] || fail "a file that was there first was overwritten"
+cmp -s "$tmp/one/c.bmp" "$tmp/play2/c.bmp" || fail "c.bmp not copied beside the player's file"
+echo "assets: ok"
