@@ -237,6 +237,8 @@ struct PreviewCase {
     int bonus_x;  // -1: no preview
 };
 
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << "AP " << c.ap << ", column at " << c.target_bar_x; }
+
 class PreviewTest : public CommandListTest, public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(PreviewTest, ShowsHalfTheTargetsAp) {
@@ -376,6 +378,8 @@ struct HoverCase {
     int x, y;
     int target;
 };
+
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
 
 class HoverTest : public CommandListTest, public ::testing::WithParamInterface<HoverCase> {};
 

@@ -86,6 +86,8 @@ struct LifeCase {
     std::vector<std::pair<int, int>> digits;  // tile, x of the player's; the opponent's are 500 further
 };
 
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << "life " << c.life << " of " << c.max_life; }
+
 class LifeDigitsTest : public HudTest, public ::testing::WithParamInterface<LifeCase> {};
 
 TEST_P(LifeDigitsTest, ClampedThenShownAsDigitsAndBars) {
@@ -163,6 +165,8 @@ struct TurnCase {
     int turn;
     std::vector<std::pair<int, int>> digits;  // tile, x
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << "turn " << c.turn; }
 
 class TurnNumberTest : public HudTest, public ::testing::WithParamInterface<TurnCase> {};
 

@@ -277,6 +277,8 @@ struct SealCase {
     int kind;   // on the player's turn
 };
 
+void PrintTo(const SealCase& c, std::ostream* os) { *os << c.id << (c.fire ? " under the fire seal" : " under the ice seal"); }
+
 class SealTest : public SkillEvalTest, public ::testing::WithParamInterface<SealCase> {};
 
 TEST_P(SealTest, ThePlayersSealBlocksItsSetButNotTheTexts) {
@@ -355,6 +357,8 @@ struct LatePhaseCase {
     const char* row8;
     const char* row9;
 };
+
+void PrintTo(const LatePhaseCase& c, std::ostream* os) { *os << c.id << " in phase " << c.phase; }
 
 class LatePhaseTest : public SkillEvalTest, public ::testing::WithParamInterface<LatePhaseCase> {};
 
