@@ -246,12 +246,12 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     if (s.empty()) return 0;
     // Nearest source pixel to each destination pixel's centre.
     std::vector<int> cols(s.x1 - s.x0);
-    for (int dx = s.x0; dx < s.x1; ++dx) cols[dx - s.x0] = (int)(((2LL * (dx - x1) + 1) * img->w) / (2 * w));
+    for (int dx = s.x0; dx < s.x1; ++dx) cols[dx - s.x0] = (int)(((2LL * ((long long)dx - x1) + 1) * img->w) / (2 * w));
     const int p = kit::g_param;
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
         for (int dy = s.y0; dy < s.y1; ++dy) {
-            const long long sy = ((2LL * (dy - y1) + 1) * img->h) / (2 * ht);
+            const long long sy = ((2LL * ((long long)dy - y1) + 1) * img->h) / (2 * ht);
             const uint32_t* row = &img->px[(size_t)sy * img->w];
             uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
             for (int dx = s.x0; dx < s.x1; ++dx) {

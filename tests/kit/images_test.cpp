@@ -95,7 +95,7 @@ std::string write_file(const std::string& name, const Bytes& b) {
     FILE* f = fopen(p.c_str(), "wb");
     EXPECT_TRUE(f);
     if (f) {
-        fwrite(b.data(), 1, b.size(), f);
+        if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
         fclose(f);
     }
     return p;
