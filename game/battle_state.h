@@ -215,7 +215,7 @@ struct CommandList {
     int text_grey = 255;
 };
 
-// Positions, counters and values of the battle's animations. Each Part's phase moves its own.
+// Positions, counters and values of the battle's animations, each moved by the phases that use it.
 struct BattleEffects {
     // changed marks
     int changed_mark_shown = 0;
