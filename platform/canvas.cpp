@@ -130,10 +130,11 @@ void set_draw_recording(bool on) {
 bool draw_recording() { return g_record; }
 
 void record_draw(const char* op, GraphicHandle h, int x, int y) {
-    // Only in-process tests list draws; a cap keeps a long test from growing without bound.
+    // Only in-process tests list draws. A long test that never clears keeps the latest ones.
     if (!g_record) return;
     std::vector<DrawCall>& v = recorded_draws();
-    if (v.size() < 200000) v.push_back({op, h, x, y});
+    if (v.size() >= 400000) v.erase(v.begin(), v.begin() + 200000);
+    v.push_back({op, h, x, y});
 }
 
 void blend_pixel(int x, int y, uint32_t rgb) {

@@ -63,7 +63,7 @@ void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Test hooks (kit_testing.h reads these).
 struct DrawCall {
-    std::string op;
+    const char* op;  // a string literal
     GraphicHandle handle;
     int x, y;
 };

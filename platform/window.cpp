@@ -116,7 +116,10 @@ void handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     g_focus = false;
                     // Releases made elsewhere never reach us; do not leave a button stuck down.
-                    if (!g_captured) input_device_release_all();
+                    if (!g_captured) {
+                        g_buttons = 0;
+                        input_device_release_all();
+                    }
                     break;
                 default: break;
             }
