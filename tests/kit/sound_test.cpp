@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "kit.h"
 #include "kit_testing.h"
 
@@ -20,7 +22,10 @@ std::vector<int> sound_buffer_volumes(SoundHandle h);
 
 namespace {
 
-std::string temp_path(const char* name) { return std::string(BIN_DIR) + "/k2-sound-" + name; }
+std::string temp_path(const char* name) {
+    // per process: ctest runs the cases of this file in parallel processes
+    return testing::TempDir() + "k2-sound-" + std::to_string(getpid()) + "-" + name;
+}
 
 void put_le(std::string& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
