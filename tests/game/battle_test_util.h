@@ -93,9 +93,22 @@ inline int sound_starts(const char* file) {
     return n;
 }
 
-// The stand-in pictures and sounds of the build, if make_assets has made them; false otherwise.
+// The stand-in pictures and sounds of the build, made by make_assets when they are not there yet;
+// false when there is neither.
 inline bool load_built_assets() {
     const std::string dir = std::string(BIN_DIR) + "/../assets";
+    const std::string maker = std::string(BIN_DIR) + "/make_assets";
+    if (access((dir + "/suuji.bmp").c_str(), R_OK) != 0 && access(maker.c_str(), X_OK) == 0) {
+        // Made aside and renamed into place, so tests running side by side never read half a set.
+        std::string tmp = dir + ".tmp-XXXXXX";
+        if (mkdtemp(tmp.data()) == nullptr) return false;
+        const std::string command = "'" + maker + "' '" + tmp + "' >/dev/null";
+        const bool made = std::system(command.c_str()) == 0;
+        if (!made || rename(tmp.c_str(), dir.c_str()) != 0) {
+            const std::string remove = "rm -rf '" + tmp + "'";
+            if (std::system(remove.c_str()) != 0) return false;
+        }
+    }
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr || access((dir + "/suuji.bmp").c_str(), R_OK) != 0) return false;
     if (chdir(dir.c_str()) != 0) return false;
