@@ -1,10 +1,12 @@
 // make_assets OUT_DIR [PREVIEW_DIR]: writes every picture, effect and tune the two programs load
 // into OUT_DIR; with PREVIEW_DIR also a PNG of each picture for looking at them.
 // make_assets --probe FILE.mp3: reports a tune's length and its loop seam (probe.cpp).
+// make_assets --mockup ASSET_DIR OUT.png WEATHER: a battle screen from the files (mockup.cpp).
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -16,6 +18,7 @@ using namespace ma;
 
 namespace ma {
 int probe_mp3(const char* path);
+int mockup(const char* dir, const char* out, int weather);
 }
 
 namespace {
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::string(argv[1]) == "--probe" && argc == 3) return probe_mp3(argv[2]);
+    if (std::string(argv[1]) == "--mockup" && argc == 5) return mockup(argv[2], argv[3], std::atoi(argv[4]));
     out_dir = argv[1];
     mkdir(out_dir.c_str(), 0755);
     if (argc > 2) {

@@ -40,6 +40,7 @@ Canvas ground(int w, bool top, int depth) {
     Canvas c(64, 64);
     Col grass = w == SNOW ? rgb(235, 240, 250) : w == DARK ? rgb(50, 40, 70) : rgb(70, 160, 60);
     Col earth = w == SNOW ? rgb(170, 180, 205) : w == DARK ? rgb(40, 30, 50) : rgb(120, 85, 50);
+    if (depth == 4) earth = rgb(80, 66, 60);
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
             int edge = 30 + (int)std::lround(1.5 * wave(x, 32) + wave(x, 16, 1));
@@ -195,7 +196,7 @@ void build_haikei(Sheet& s) {
     const int weathers[3][5] = {{0, 10, 20, 30, CLEAR}, {6, 16, 26, 36, SNOW}, {8, 18, 28, 38, DARK}};
     for (auto& w : weathers)
         for (int i = 0; i < 4; i++) s.put(w[i], ground(w[4], i == 0, i));
-    s.put(24, ground(CLEAR, false, 4));
+    s.put(24, ground(DARK, false, 4));  // the bottom row serves every weather
     {
         Canvas up(64, 64), lo(64, 64);
         far_band(up, lo, false);
