@@ -93,6 +93,10 @@ struct Backend {
 const Backend& window_backend();
 const Backend& headless_backend();
 const Backend* active_backend();  // null while the kit is not running
+// The window's letterbox: where the 640 x 480 picture lies in a window of w x h, and a window
+// position (in the same units) as a screen pixel.
+void letterbox_rect(int w, int h, int* x, int* y, int* rw, int* rh);
+void window_to_screen(int win_w, int win_h, int wx, int wy, int* x, int* y);
 
 // Starts the kit with this configuration (StartLibrary reads it from the environment).
 int start_with(const Config& c);

@@ -52,30 +52,17 @@ int key_code(SDL_Scancode s) {
     return 0;
 }
 
-// Where the 640 x 480 picture lies in a window of w x h: the largest whole fit, centred.
 SDL_Rect letterbox(int w, int h) {
-    SDL_Rect r;
-    if ((long long)w * kScreenH >= (long long)h * kScreenW) {
-        r.h = h;
-        r.w = (int)((long long)h * kScreenW / kScreenH);
-    } else {
-        r.w = w;
-        r.h = (int)((long long)w * kScreenH / kScreenW);
-    }
-    r.x = (w - r.w) / 2;
-    r.y = (h - r.h) / 2;
-    return r;
+    int x, y, rw, rh;
+    letterbox_rect(w, h, &x, &y, &rw, &rh);
+    return SDL_Rect{x, y, rw, rh};
 }
 
-// A window position (in window points) as a logical screen pixel; outside the picture it runs
-// past 0..639 / 0..479, which a held drag relies on.
 void map_mouse(int wx, int wy) {
     int w = kScreenW, h = kScreenH;
     SDL_GetWindowSize(g_window, &w, &h);
-    SDL_Rect r = letterbox(std::max(1, w), std::max(1, h));
-    if (r.w <= 0 || r.h <= 0) return;
-    const int x = (int)std::floor((wx - r.x) * (double)kScreenW / r.w);
-    const int y = (int)std::floor((wy - r.y) * (double)kScreenH / r.h);
+    int x, y;
+    window_to_screen(w, h, wx, wy, &x, &y);
     input_device_mouse(x, y);
 }
 
@@ -248,6 +235,29 @@ void set_title(const char* title) {
 const Backend kWindow = {start, stop, present, pump, wait_while_inactive, closed, set_cursor_visible, set_title};
 
 }  // namespace
+
+void letterbox_rect(int w, int h, int* x, int* y, int* rw, int* rh) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    // The largest 4:3 fit, centred; the bars stay black.
+    if ((long long)w * kScreenH >= (long long)h * kScreenW) {
+        *rh = h;
+        *rw = std::max(1, (int)((long long)h * kScreenW / kScreenH));
+    } else {
+        *rw = w;
+        *rh = std::max(1, (int)((long long)w * kScreenH / kScreenW));
+    }
+    *x = (w - *rw) / 2;
+    *y = (h - *rh) / 2;
+}
+
+void window_to_screen(int win_w, int win_h, int wx, int wy, int* x, int* y) {
+    int rx, ry, rw, rh;
+    letterbox_rect(win_w, win_h, &rx, &ry, &rw, &rh);
+    // Outside the picture the values run past 0..639 / 0..479, which a held drag relies on.
+    *x = (int)std::floor((wx - rx) * (double)kScreenW / rw);
+    *y = (int)std::floor((wy - ry) * (double)kScreenH / rh);
+}
 
 const Backend& window_backend() { return kWindow; }
 

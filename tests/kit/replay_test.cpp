@@ -143,3 +143,41 @@ TEST(TestInput, SetInputHoldsUntilChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowMapping, LetterboxAndPointerMapBackToScreenPixels) {
+    struct Case {
+        int win_w, win_h;
+        int rx, ry, rw, rh;
+    } boxes[] = {
+        {640, 480, 0, 0, 640, 480},
+        {1280, 720, 160, 0, 960, 720},   // wide: bars left and right
+        {800, 1000, 0, 200, 800, 600},   // tall: bars above and below
+        {1920, 1440, 0, 0, 1920, 1440},  // exactly 3x
+    };
+    for (const Case& c : boxes) {
+        int x, y, w, h;
+        kit::letterbox_rect(c.win_w, c.win_h, &x, &y, &w, &h);
+        EXPECT_EQ(x, c.rx);
+        EXPECT_EQ(y, c.ry);
+        EXPECT_EQ(w, c.rw);
+        EXPECT_EQ(h, c.rh);
+    }
+    struct Point {
+        int win_w, win_h, wx, wy, x, y;
+    } points[] = {
+        {640, 480, 0, 0, 0, 0},           {640, 480, 639, 479, 639, 479},
+        {1280, 720, 160, 0, 0, 0},        {1280, 720, 1119, 719, 639, 479},
+        {1280, 720, 640, 360, 320, 240},  {1280, 720, 100, 360, -40, 240},  // in the left bar
+        {1920, 1440, 5, 1439, 1, 479},    {640, 480, 700, -10, 700, -10},    // captured drag outside
+    };
+    for (const Point& p : points) {
+        int x, y;
+        kit::window_to_screen(p.win_w, p.win_h, p.wx, p.wy, &x, &y);
+        EXPECT_EQ(x, p.x) << p.win_w << "x" << p.win_h << " at " << p.wx << "," << p.wy;
+        EXPECT_EQ(y, p.y) << p.win_w << "x" << p.win_h << " at " << p.wx << "," << p.wy;
+    }
+}
+
+}  // namespace
