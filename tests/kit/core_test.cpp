@@ -199,6 +199,17 @@ TEST_F(Core, RandomUpToStaysInRangeAndRepeatsForASeed) {
     KitTestEnd();
 }
 
+TEST_F(Core, HeadlessPresentsNeverWait) {
+    ASSERT_EQ(StartLibrary(), 0);
+    const int t0 = GetTickMilliseconds(0);
+    for (int i = 0; i < 600; ++i) {  // ten seconds of frames at 60 Hz
+        ASSERT_EQ(ProcessMessage(), 0);
+        PresentBackBuffer();
+    }
+    EXPECT_LT(GetTickMilliseconds(0) - t0, 3000);
+    EXPECT_EQ(KitTestPresentCount(), 600);
+}
+
 TEST_F(Core, KitTestStartEndsAKitStillRunning) {
     ASSERT_EQ(StartLibrary(), 0);
     EXPECT_EQ(StartLibrary(), -1) << "a second start while running";
