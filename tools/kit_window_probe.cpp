@@ -1,22 +1,89 @@
-// Opens the kit's real window, draws a moving bar each frame and presents until the window
-// closes (KIT_FRAMES ends it). Prints the number of presents; exits -1 if the kit cannot start.
+// Opens the kit's real window for tests/e2e/kit_window.sh.
+//   kit_window_probe [TITLE]             draws and presents until the window closes (KIT_FRAMES
+//                                        ends it), prints the number of presents
+//   kit_window_probe --inactive [TITLE]  checks that ProcessMessage holds while the window has
+//                                        lost its focus or is minimised, and still sees a close
+// Exits -1 if the kit cannot start, 1 if a check fails.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "kit.h"
 
+namespace {
+
+void push_window_event(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+void push_quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+// Runs ProcessMessage while `later` fires from another thread after `delay_ms`; returns how
+// long ProcessMessage took and what it returned.
+template <class F>
+long timed_process_message(int delay_ms, F later, int* result) {
+    std::thread t([=] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        later();
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    *result = ProcessMessage();
+    const auto t1 = std::chrono::steady_clock::now();
+    t.join();
+    return (long)std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
+}
+
+int inactive_checks() {
+    int failures = 0, r = 0;
+    ProcessMessage();
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ProcessMessage();
+    // Focus lost: held until it comes back.
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    long ms = timed_process_message(400, [] { push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED); }, &r);
+    printf("focus lost: held %ld ms, returned %d\n", ms, r);
+    if (ms < 300 || r != 0) ++failures;
+    // Active again: no hold.
+    ms = timed_process_message(0, [] {}, &r);
+    if (ms > 200 || r != 0) ++failures;
+    // Minimised, then closed while minimised: the close still ends the wait.
+    push_window_event(SDL_WINDOWEVENT_MINIMIZED);
+    ms = timed_process_message(400, [] { push_quit(); }, &r);
+    printf("minimised then closed: held %ld ms, returned %d\n", ms, r);
+    if (ms < 300 || r != -1) ++failures;
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const bool inactive = argc > 1 && strcmp(argv[1], "--inactive") == 0;
+    const char* title = argc > 1 + inactive ? argv[1 + inactive] : "kit window probe";
     ChangeWindowMode(1);
-    SetWindowTitle(argc > 1 ? argv[1] : "kit window probe");
+    SetWindowTitle(title);
     if (StartLibrary() == -1) return -1;
     SetDrawTarget(BackBuffer);
+    if (inactive) {
+        const int rc = inactive_checks();
+        EndLibrary();
+        return rc;
+    }
     int frames = 0;
     while (ProcessMessage() == 0) {
         ClearDrawTarget();
         DrawRectangle(0, 0, 640, 480, MakeColor(20, 40, 80), 1);
         DrawRectangle(frames % 600, 200, frames % 600 + 40, 280, MakeColor(255, 200, 0), 1);
         SetCursorVisible(1);
-        int x, y;
-        GetMousePosition(&x, &y);
         PresentBackBuffer();
         ++frames;
         if (IsKeyDown(KEY_ESCAPE)) break;

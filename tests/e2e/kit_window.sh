@@ -1,7 +1,7 @@
 #!/bin/bash
 # The kit's real SDL window under a virtual X display: it opens at 640 x 480, presents frames
-# at about 60 Hz, ends by KIT_FRAMES with exit code 0, and a second copy with the same title
-# is refused while the first runs.
+# at about 60 Hz, ends by KIT_FRAMES with exit code 0, a second copy with the same title is
+# refused while the first runs, and ProcessMessage holds while the window is inactive.
 set -u
 BIN_DIR=$1
 PROBE="$BIN_DIR/kit_window_probe"
@@ -53,7 +53,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # 3. Once the first copy has ended, the title is free again.
     KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>&1 || fail "the title stayed locked after the first copy ended"
 
-    # 4. Without a display, and not headless, StartLibrary fails.
+    # 4. ProcessMessage holds while the window has lost its focus or is minimised, and a close
+    # still ends it.
+    "$PROBE" --inactive "$TITLE" >"$WORK/inactive.out" 2>"$WORK/inactive.err"
+    rc=$?
+    [ $rc -eq 0 ] || { cat "$WORK/inactive.out" "$WORK/inactive.err"; fail "inactive window checks exited $rc"; }
+
+    # 5. Without a display, and not headless, StartLibrary fails.
     env -u DISPLAY -u WAYLAND_DISPLAY KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>"$WORK/nodisplay.err"
     rc=$?
     [ $rc -eq 255 ] || fail "without a display the probe exited $rc, not -1"
