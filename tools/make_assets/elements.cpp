@@ -64,17 +64,13 @@ void element_pictogram(Canvas& c, int e, double cx, double cy, double size) {
                          std::max(1.8, r * 0.22), col);
             }
             break;
-        case EL_WIND:  // twin swirls
-            for (int s = -1; s <= 1; s += 2) {
-                std::vector<Pt> pts;
-                for (int i = 0; i <= 24; i++) {
-                    double t = i / 24.0, a = t * 1.8 * kPi, rr = r * 0.5 * (1 - t * 0.8);
-                    pts.push_back({cx + s * (r * 0.45 + rr * std::cos(a + kPi)) , cy + rr * std::sin(a + kPi) * -1});
-                }
-                polyline(c, pts, std::max(1.5, r * 0.18), col);
-            }
-            line(c, cx - r, cy + r * 0.75, cx + r, cy + r * 0.75, std::max(1.5, r * 0.16), hi);
+        case EL_WIND: {  // a twister: gust lines narrowing downwards
+            double w = std::max(1.6, r * 0.22);
+            const double rows[4][2] = {{-0.7, 0.85}, {-0.2, 0.62}, {0.3, 0.4}, {0.75, 0.18}};
+            for (int i = 0; i < 4; i++)
+                line(c, cx - r * rows[i][1], cy + r * rows[i][0], cx + r * rows[i][1], cy + r * rows[i][0], w, i % 2 ? hi : col);
             break;
+        }
         case EL_LIGHT:  // a sunburst
             for (int i = 0; i < 8; i++) {
                 double a = i * kPi / 4;

@@ -59,7 +59,7 @@ Canvas shield(int e) {
     Col col = element_colour(e);
     arc(c, 4, 25, 45, 41, -0.75, 0.75, scale(col, 0.7));
     arc(c, 4, 25, 43.5, 42.5, -0.72, 0.72, lighter(col, 0.5));
-    element_pictogram(c, e, 33, 25, 15);
+    element_pictogram(c, e, 32, 25, 18);
     return c;
 }
 

@@ -1,5 +1,7 @@
 // The single images: the battle card, the name plates, the thrown statue, the box description
 // window, and storyscene's three faces.
+#include <vector>
+
 #include "assets.h"
 #include "motifs.h"
 
@@ -83,11 +85,21 @@ Canvas make_face(int face) {
     ellipse(c, cx + 128, cy + 10, 18, 30, skin_shade);
     // Hair on top.
     if (face == 0) {
-        arc(c, cx, cy - 10, 150, 0, kPi, 2 * kPi, hair);
-        for (int i = 0; i < 7; i++) {
-            double x = cx - 120 + i * 40;
-            polygon(c, {{x - 25, cy - 40}, {x + 25, cy - 40}, {x + 10 + (i % 2) * 8, cy + 5}}, hair);
+        // A mop of hair: a crown over the head and a jagged fringe across the forehead.
+        std::vector<Pt> h;
+        for (int i = 0; i <= 24; i++) {
+            double a = kPi + i * kPi / 24;
+            h.push_back({cx + 148 * std::cos(a), cy - 5 + 160 * std::sin(a)});
         }
+        h.push_back({cx + 140, cy + 40});
+        for (int i = 8; i >= 0; i--) {
+            double x = cx - 128 + i * 32;
+            h.push_back({x + 16, cy - 30 + (i % 3) * 6});
+            h.push_back({x, cy + (i % 2 ? 5 : -15) + (i == 0 || i == 8 ? 40 : 0)});
+        }
+        h.push_back({cx - 140, cy + 40});
+        polygon(c, h, hair);
+        for (int i = 0; i < 5; i++) line(c, cx - 80 + i * 40, cy - 120, cx - 70 + i * 42, cy - 60, 4, lighter(hair, 0.2));
     } else if (face == 1) {
         ellipse(c, cx, cy - 120, 120, 50, rgb(200, 200, 220));
         polygon(c, {{cx - 90, cy + 60}, {cx + 90, cy + 60}, {cx + 60, cy + 150}, {cx, cy + 200}, {cx - 60, cy + 150}},
