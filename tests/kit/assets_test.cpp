@@ -178,6 +178,7 @@ TEST_F(Assets, TilesStayInsideTheirLayoutLimits) {
         {"suuji.bmp", {13, 14, 15, 16}, 0, 15, 20, 20},     // the upper bar row lies on the row above
         {"suuji.bmp", range(0, 9), 3, 1, 17, 16},           // digits sit 10-15 px apart
         {"suuji.bmp", range(40, 49), 3, 1, 17, 16},
+        {"suuji.bmp", join({range(33, 36), range(70, 78)}), 6, 6, 14, 14},  // stars: a few pixels of sky
         {"c.bmp", range(80, 97), 2, 30, 28, 50},            // lamps 28 px apart, clear of the title
         {"c.bmp", join({range(20, 29), range(60, 79)}), 5, 0, 59, 64},  // letters 56 px apart
         {"c.bmp", range(50, 53), 0, 0, 64, 28},             // the exit button's visible rows

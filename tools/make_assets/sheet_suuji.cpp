@@ -111,12 +111,12 @@ void bubble(Sheet& s, int base, Col col, bool outline_only, bool with_tail) {
 }
 
 void stars(Sheet& s, int base, int phases, Col col) {
-    static const double radius[5] = {3.5, 2.6, 1.8, 1.2, 0.8};
+    static const double radius[5] = {2.4, 1.9, 1.4, 1.0, 0.7};
     for (int p = 0; p < phases; p++) {
         Canvas c(20, 20);
         double r = radius[p];
-        glow(c, 10, 10, r + 2.5, scale(col, 0.55));
-        star(c, 10, 10, r + 0.8, r * 0.35 + 0.3, 4, p * 0.3, col);
+        glow(c, 10, 10, r + 1, scale(col, 0.45));
+        star(c, 10, 10, r + 0.6, r * 0.35 + 0.3, 4, p * 0.3, col);
         circle(c, 10, 10, std::max(0.8, r * 0.45), lighter(col, 0.6));
         s.put(base + p, c);
     }
