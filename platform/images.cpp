@@ -11,7 +11,7 @@ namespace {
 
 std::vector<Image> g_images;
 
-uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+uint32_t le(const uint8_t* b, size_t at, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
     return v;
@@ -19,11 +19,11 @@ uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
 
 // Refuses what SDL's reader would take too far: sizes no picture of ours has, and uncompressed
 // pixel data the file is too short to hold (SDL would allocate first and find out later).
-const char* check_header(const std::vector<uint8_t>& b) {
-    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return "not a BMP file";
-    if (b.size() > (size_t)1 << 28) return "too large";
+const char* check_header(const uint8_t* b, size_t size) {
+    if (size < 26 || b[0] != 'B' || b[1] != 'M') return "not a BMP file";
+    if (size > (size_t)1 << 28) return "too large";
     const uint32_t offset = le(b, 10, 4), header = le(b, 14, 4);
-    if (b.size() < 14 + (size_t)header) return "truncated header";
+    if (size < 14 + (size_t)header) return "truncated header";
     long long w, h;
     uint32_t bpp, compression = 0;
     if (header == 12) {
@@ -44,42 +44,23 @@ const char* check_header(const std::vector<uint8_t>& b) {
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return "bad pixel depth";
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     const long long stride = (w * bpp + 31) / 32 * 4;
-    if (uncompressed && (long long)offset + stride * h > (long long)b.size()) return "truncated pixel data";
+    if (uncompressed && (long long)offset + stride * h > (long long)size) return "truncated pixel data";
     return nullptr;
 }
 
-// The whole file as 0x00RRGGBB, or false (logged) when it cannot be read.
-bool load_bmp(const char* file, Image* out) {
-    if (!file) return false;
-    std::vector<uint8_t> bytes;
-    if (FILE* f = fopen(file, "rb")) {
-        uint8_t chunk[65536];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        fclose(f);
-    } else {
-        log_line("picture %s did not load: cannot open it", file);
-        return false;
-    }
-    if (const char* why = check_header(bytes)) {
-        log_line("picture %s did not load: %s", file, why);
-        return false;
-    }
-    SDL_Surface* raw = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
-    if (!raw) {
-        log_line("picture %s did not load: %s", file, SDL_GetError());
-        return false;
-    }
+}  // namespace
+
+const char* decode_bmp(const uint8_t* data, size_t size, Image* out) {
+    if (!data) return "no data";
+    if (const char* why = check_header(data, size)) return why;
+    SDL_Surface* raw = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, (int)size), 1);
+    if (!raw) return SDL_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(raw);
-    if (!s) {
-        log_line("picture %s could not be converted: %s", file, SDL_GetError());
-        return false;
-    }
+    if (!s) return SDL_GetError();
     if (s->w <= 0 || s->h <= 0) {
         SDL_FreeSurface(s);
-        log_line("picture %s is empty", file);
-        return false;
+        return "empty picture";
     }
     out->w = s->w;
     out->h = s->h;
@@ -91,6 +72,29 @@ bool load_bmp(const char* file, Image* out) {
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+    return nullptr;
+}
+
+namespace {
+
+// The whole file as 0x00RRGGBB, or false (logged) when it cannot be read.
+bool load_bmp(const char* file, Image* out) {
+    if (!file) return false;
+    std::vector<uint8_t> bytes;
+    FILE* f = fopen(file, "rb");
+    if (!f) {
+        log_line("picture %s did not load: cannot open it", file);
+        return false;
+    }
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= ((size_t)1 << 28))
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+    if (const char* why = decode_bmp(bytes.data(), bytes.size(), out)) {
+        log_line("picture %s did not load: %s", file, why);
+        return false;
+    }
     return true;
 }
 

@@ -134,6 +134,9 @@ uint64_t steady_ms();
 // Hash of the back buffer as the frame log writes it: FNV-1a 64 over each pixel's 4 bytes, little-endian.
 uint64_t buffer_hash(const uint32_t* px, int count);
 
+// A BMP file's bytes as a picture: null, or why it is refused (images.cpp).
+const char* decode_bmp(const uint8_t* data, size_t size, Image* out);
+
 // PNG writer (images.cpp).
 bool write_png(const char* path, const uint32_t* px, int w, int h);
 
