@@ -11,11 +11,14 @@ files="a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bm
 karuta4.bmp gazou.bmp gazou2.bmp gazou3.bmp smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav
 mecha10.wav hit06.wav m1.mp3 n28.mp3"
 
-start=$(date +%s.%N)
-"$bin/make_assets" "$tmp/one" || fail "make_assets failed"
-end=$(date +%s.%N)
-took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
-awk -v t="$took" 'BEGIN { exit !(t < 10) }' || fail "generation took $took s"
+# Under 10 s of processor time (wall time would depend on what else the machine runs); a
+# sanitizer build is exempt.
+TIMEFORMAT=%U
+{ time "$bin/make_assets" "$tmp/one" 2>"$tmp/err" >/dev/null; } 2>"$tmp/took" || { cat "$tmp/err"; fail "make_assets failed"; }
+took=$(tail -1 "$tmp/took")
+if ! ldd "$bin/make_assets" 2>/dev/null | grep -q -E 'libasan|libubsan'; then
+  awk -v t="$took" 'BEGIN { exit !(t < 10) }' || fail "generation took $took s"
+fi
 "$bin/make_assets" "$tmp/two" || fail "second run failed"
 for f in $files; do
   [ -s "$tmp/one/$f" ] || fail "$f not written"
