@@ -73,10 +73,9 @@ int main(int argc, char** argv) {
         preview_dir = argv[2];
         mkdir(preview_dir.c_str(), 0755);
     }
-    if (!text_start() || !text_works()) {
-        std::fprintf(stderr, "make_assets: the kit draws no text; cannot label the pictures\n");
-        return 1;
-    }
+    // Without the IPA fonts the pictures still get written, only their labels stay blank.
+    if (!text_start() || !text_works())
+        std::fprintf(stderr, "make_assets: the kit draws no text (fonts-ipafont missing?); labels stay blank\n");
     sheet("a2.bmp", 50, 50, 100, build_a2);
     sheet("c.bmp", 64, 64, 120, build_c);
     sheet("a.bmp", 50, 50, 100, build_a);
