@@ -153,19 +153,43 @@ void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage) {
         d = blend(g_mode, g_param * coverage / 255, d, rgb);
 }
 
+namespace {
+
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t fnv_power(uint64_t n) {
+    uint64_t result = 1, base = kFnvPrime;
+    for (; n; n >>= 1, base *= base)
+        if (n & 1) result *= base;
+    return result;
+}
+
+}  // namespace
+
 uint64_t buffer_hash(const uint32_t* px, int count) {
-    constexpr uint64_t kPrime = 1099511628211ull, kPrime2 = kPrime * kPrime;
+    constexpr uint64_t kPrime2 = kFnvPrime * kFnvPrime;
     uint64_t h = 14695981039346656037ull;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    while (i < count) {
         const uint32_t p = px[i];
-        h = (h ^ (p & 0xFF)) * kPrime;
-        h = (h ^ ((p >> 8) & 0xFF)) * kPrime;
+        if (p == 0) {
+            // A zero byte only multiplies by the prime, so a run of black pixels is one
+            // multiplication by a power of it. Cleared screens hash quickly.
+            int j = i + 1;
+            while (j < count && px[j] == 0) ++j;
+            h *= fnv_power(4ull * (uint64_t)(j - i));
+            i = j;
+            continue;
+        }
+        h = (h ^ (p & 0xFF)) * kFnvPrime;
+        h = (h ^ ((p >> 8) & 0xFF)) * kFnvPrime;
         if ((p >> 24) == 0) {
             h = (h ^ ((p >> 16) & 0xFF)) * kPrime2;  // the top byte is 0: its xor is a no-op
         } else {
-            h = (h ^ ((p >> 16) & 0xFF)) * kPrime;
-            h = (h ^ (p >> 24)) * kPrime;
+            h = (h ^ ((p >> 16) & 0xFF)) * kFnvPrime;
+            h = (h ^ (p >> 24)) * kFnvPrime;
         }
+        ++i;
     }
     return h;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,6 +53,27 @@ TEST(BufferHash, IsFnv1aOverLittleEndianPixels) {
     EXPECT_EQ(kit::buffer_hash(&a, 1), 0xac804b820e4fe984ull);
     const uint32_t two[2] = {0x00636261, 0x00000064};  // "abc\0d\0\0\0"
     EXPECT_EQ(kit::buffer_hash(two, 2), 0xdfa792f2aa3f0be5ull);
+}
+
+TEST(BufferHash, MatchesBytewiseFnv1aOnBuffersWithBlackRuns) {
+    auto bytewise = [](const std::vector<uint32_t>& px) {
+        uint64_t h = 14695981039346656037ull;
+        for (uint32_t p : px)
+            for (int b = 0; b < 4; ++b) h = (h ^ ((p >> (8 * b)) & 0xFF)) * 1099511628211ull;
+        return h;
+    };
+    std::mt19937 r(99);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<uint32_t> px;
+        while (px.size() < 5000) {
+            const int run = 1 + (int)(r() % 700);
+            const bool black = r() % 2;
+            for (int k = 0; k < run; ++k) px.push_back(black ? 0 : (r() % 4 ? r() & 0xFFFFFF : r()));
+        }
+        EXPECT_EQ(kit::buffer_hash(px.data(), (int)px.size()), bytewise(px)) << round;
+    }
+    std::vector<uint32_t> black(640 * 480, 0);
+    EXPECT_EQ(kit::buffer_hash(black.data(), (int)black.size()), bytewise(black));
 }
 
 // A small program: random rectangles and the pointer, for a few frames.
