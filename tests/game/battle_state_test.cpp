@@ -33,6 +33,8 @@ struct PurgeCase {
     int phase_after_wait;
 };
 
+void PrintTo(const PurgeCase& c, std::ostream* os) { *os << "by " << c.by; }
+
 class ElectricPurgeTest : public BattleTest, public ::testing::WithParamInterface<PurgeCase> {};
 
 TEST_P(ElectricPurgeTest, EmptiesEveryElectricSlotOfBothSidesKeepingTheirAp) {
@@ -169,6 +171,11 @@ struct ApAttackCase {
     int expected_max;
 };
 
+void PrintTo(const ApAttackCase& c, std::ostream* os) {
+    *os << "player " << battle_test::join(c.player_slots) << " ap " << battle_test::join(c.player_ap)
+        << " opponent " << battle_test::join(c.opponent_slots);
+}
+
 class ApAttackMaxTest : public BattleTest, public ::testing::WithParamInterface<ApAttackCase> {};
 
 TEST_P(ApAttackMaxTest, LargestApAmongTheApAttacksTheOpponentDoesNotNullify) {
@@ -232,6 +239,8 @@ struct ClampCase {
     int want_life, want_max;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << "life " << c.life << " max " << c.max_life; }
+
 class ClampLivesTest : public BattleTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(ClampLivesTest, LifeIntoZeroToMaximum) {
@@ -263,6 +272,8 @@ struct CapCase {
     std::vector<int> want_ap;
     int ap_1_2, ap_below_2;
 };
+
+void PrintTo(const CapCase& c, std::ostream* os) { *os << "ap " << battle_test::join(c.ap); }
 
 class CapApTest : public BattleTest, public ::testing::WithParamInterface<CapCase> {};
 

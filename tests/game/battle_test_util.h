@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@
 #include "state.h"
 
 namespace battle_test {
+
+// "1.2.0.4": a short form of a list for the names of parameterised cases.
+inline std::string join(const std::vector<int>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? "." : "") + std::to_string(v[i]);
+    return s.empty() ? "none" : s;
+}
 
 // Ten slot ids; a shorter list leaves the rest empty.
 inline void deal(Side& side, const std::vector<int>& slots) {

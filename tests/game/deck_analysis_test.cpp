@@ -45,6 +45,10 @@ struct EndSlotCase {
     int first_dark, first_fire, dark_side, judgement;
 };
 
+void PrintTo(const EndSlotCase& c, std::ostream* os) {
+    *os << "first " << c.player_first << " tenth " << c.player_last << " opponent tenth " << c.opponent_last;
+}
+
 class EndSlotTest : public BattleTest, public ::testing::WithParamInterface<EndSlotCase> {};
 
 TEST_P(EndSlotTest, FirstAndTenthSlotFlags) {
@@ -76,6 +80,10 @@ struct BubbleCase {
     std::vector<int> opponent_slots;
     int has_bubble, bubbles, blasts, both;
 };
+
+void PrintTo(const BubbleCase& c, std::ostream* os) {
+    *os << "opponent " << battle_test::join(c.opponent_slots);
+}
 
 class BubbleTest : public BattleTest, public ::testing::WithParamInterface<BubbleCase> {};
 
@@ -174,6 +182,11 @@ struct NullifyCase {
     std::vector<int> opponent_slots;
     int unnullified, nullified;
 };
+
+void PrintTo(const NullifyCase& c, std::ostream* os) {
+    *os << "player " << battle_test::join(c.player_slots) << " opponent "
+        << battle_test::join(c.opponent_slots);
+}
 
 class NullifyCountTest : public BattleTest, public ::testing::WithParamInterface<NullifyCase> {};
 

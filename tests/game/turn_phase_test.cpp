@@ -18,6 +18,10 @@ struct GapCase {
     std::vector<int> want_ap;
 };
 
+void PrintTo(const GapCase& c, std::ostream* os) {
+    *os << "slots " << battle_test::join(c.slots) << " ap " << battle_test::join(c.ap);
+}
+
 class CloseGapsTest : public BattleTest, public ::testing::WithParamInterface<GapCase> {};
 
 TEST_P(CloseGapsTest, FilledSlotsCloseUpInOrderWithTheirAp) {
@@ -83,6 +87,10 @@ struct UsableCase {
     int unusable;
     int next_phase;
 };
+
+void PrintTo(const UsableCase& c, std::ostream* os) {
+    *os << "slots " << battle_test::join(c.slots) << " ap " << battle_test::join(c.ap);
+}
 
 class UsableSlotTest : public BattleTest, public ::testing::WithParamInterface<UsableCase> {};
 
@@ -292,6 +300,11 @@ struct HandOverCase {
     int frames;
 };
 
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+    *os << "from " << c.from_phase << " trojans " << c.player_trojan << c.opponent_trojan << " mana "
+        << c.player_mana << c.opponent_mana;
+}
+
 class HandOverTest : public BattleTest, public ::testing::WithParamInterface<HandOverCase> {};
 
 TEST_P(HandOverTest, FramesFromTurnEndToTheNextSideChoosing) {
@@ -355,6 +368,8 @@ struct TrojanCase {
     std::vector<int> player_slots;
     int damage;
 };
+
+void PrintTo(const TrojanCase& c, std::ostream* os) { *os << "player " << battle_test::join(c.player_slots); }
 
 class PlayerTrojanTest : public WalkTest, public ::testing::WithParamInterface<TrojanCase> {};
 
