@@ -1,6 +1,6 @@
 // make_assets --mockup ASSET_DIR OUT.png WEATHER: a battle screen put together from the generated
 // files through the kit, at the places the game draws them, to judge the pictures side by side.
-// WEATHER 0 clear, 1 snow, 2 dark sky.
+// WEATHER 0 clear, 1 snow, 2 dark sky; 3 the stage map instead.
 #include <string>
 #include <vector>
 
@@ -21,6 +21,19 @@ int mockup(const char* dir, const char* out, int weather) {
     auto b = sheet("b.bmp", 70, 7, 100, 100), su = sheet("suuji.bmp", 100, 10, 20, 20);
     auto hk = sheet("haikei.bmp", 100, 10, 64, 64);
     GraphicHandle card = image("karuta.bmp"), plate = image("karuta3.bmp");
+    if (weather == 3) {
+        // The stage map: every plaque, one hovered, the box, the letters in their three looks.
+        auto c = sheet("c.bmp", 120, 12, 64, 64);
+        ClearDrawTarget();
+        for (int i = 0; i <= 17; i++) DrawImage(20 + 72 * (i % 6), 120 + 100 * (i / 6), c[i], 1);
+        DrawImage(20, 120, c[19], 1);
+        DrawImage(20 + 72 * 3, 220, c[9], 1), DrawImage(20 + 72 * 3, 220, c[39], 1);
+        for (int j = 0; j < 10; j++) DrawImage(30 + 56 * j, 10, c[(j == 2 ? 70 : j == 5 ? 20 : 60) + j], 1);
+        DrawImage(520, 190, a2[2], 1);
+        bool ok = KitTestWritePng(out);
+        KitTestEnd();
+        return ok ? 0 : 1;
+    }
     SetDefaultFontSize(12);
     SetDefaultFontWeight(4);
     ClearDrawTarget();

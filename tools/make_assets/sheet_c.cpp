@@ -14,7 +14,7 @@ Canvas plaque(int stage, bool lit) {
     Canvas c(64, 64);
     Col stone = stage <= 5 ? rgb(60, 120, 80) : stage <= 10 ? rgb(150, 120, 70) : stage <= 16 ? rgb(100, 80, 150)
                                                                                         : rgb(70, 30, 60);
-    if (lit) stone = lighter(stone, 0.35);
+    if (lit) stone = lighter(stone, 0.2);
     Col rim = lit ? rgb(255, 230, 120) : lighter(stone, 0.4);
     Col dark = darker(stone, 0.5);
     // An arch: a rounded top on a square body.
@@ -37,7 +37,7 @@ Canvas plaque(int stage, bool lit) {
     TextStyle st;
     st.size = 26;
     st.bold = true;
-    st.fg = lit ? rgb(255, 255, 220) : rgb(235, 235, 235);
+    st.fg = lit ? rgb(255, 235, 90) : rgb(235, 235, 235);
     st.edge = rgb(24, 20, 30);
     st.size = fit_size(label, st, 38, 24);
     text_centred(c, label, 32, 34, st);

@@ -88,7 +88,9 @@ void stamp(Canvas& c, const TextMask& m, int x, int y, const TextStyle& st) {
             if (!below) {
                 if (v >= 100) c.set(x + i, y + j, st.fg);
             } else {
-                c.set(x + i, y + j, mix(below, st.fg, v / 255.0));
+                // Edged text leans to the ink: half-covered pixels inside strokes stay light.
+                double t = st.edge ? std::min(1.0, v / 140.0) : v / 255.0;
+                c.set(x + i, y + j, mix(below, st.fg, t));
             }
         }
 }
