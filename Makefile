@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 RUN_BUILD := build
 TEST_BUILD := build/test
+SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps build build-test assets run story test clean
+.PHONY: deps build build-test build-sanitize assets run story test test-sanitize fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -26,8 +27,26 @@ run: assets
 story: assets
 	cd $(PLAY) && ../$(RUN_BUILD)/bin/storyscene
 
+build-sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+
+# The suites, then the same suites and the random-input replay again under ASan and UBSan. Leak
+# reports are off: SDL's X11 and D-Bus layers keep allocations for the process's life.
 test: build-test
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: build-sanitize
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# A minute of fuzzing the BMP decoder (clang's libFuzzer, with ASan and UBSan).
+fuzz: deps
+	@cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target bmp_fuzz
+	mkdir -p build/fuzz/corpus && build/fuzz/bin/bmp_fuzz -max_total_time=60 -max_len=4096 build/fuzz/corpus
 
 clean:
 	rm -rf $(RUN_BUILD)

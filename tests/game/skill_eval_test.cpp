@@ -418,7 +418,7 @@ TEST_F(SkillEvalTest, RandomAmountsAreDrawnAnewInTheirFrames) {
     opponent.life = 90;  // 31 met on the opponent's turn
     for (const Case& c : cases) {
         for (int phase : c.drawing_phases) {
-            bool seen[16] = {};
+            bool seen[32] = {};
             for (int frame = 0; frame < 200; ++frame) {
                 judge(c.id, phase);
                 ASSERT_GE(action.planned_amount, c.low);
