@@ -1,5 +1,6 @@
 # The front door: `make run` plays cardbattle, `make story` plays storyscene, `make test` tests.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 RUN_BUILD := build
 TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
@@ -46,7 +47,7 @@ fuzz: deps
 	@cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target bmp_fuzz
-	mkdir -p build/fuzz/corpus && build/fuzz/bin/bmp_fuzz -max_total_time=60 -max_len=4096 build/fuzz/corpus
+	mkdir -p build/fuzz/corpus && build/fuzz/bin/bmp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus tests/fuzz/seeds
 
 clean:
 	rm -rf $(RUN_BUILD)
