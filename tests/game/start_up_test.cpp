@@ -15,6 +15,11 @@
 #include "state.h"
 #include "test_bmp.h"
 
+namespace kit {
+// Defined in platform/sound.cpp for tests: the mixer volume of each play buffer.
+std::vector<int> sound_buffer_volumes(SoundHandle h);
+}  // namespace kit
+
 namespace {
 
 constexpr int a2_marker = 0xA2;
@@ -91,6 +96,17 @@ TEST_F(LoadingScreen, LoadsEverySheetInItsStep) {
     EXPECT_EQ(KitTestPresentCount(), loading_step_count);
 }
 
+// The letters overlap by eight pixels: a letter's black margin must not cover its left neighbour.
+TEST_F(LoadingScreen, TitleLettersAreDrawnWithTransparency) {
+    ASSERT_TRUE(write_bmp(dir.file("c.bmp"), 640, 12 * 64, [](int x, int y) {
+        return x % 64 < 8 ? 0u : tile_colour(c_marker, (y / 64) * 10 + x / 64);
+    }));
+    run_loading_step(1);
+    const int tiles[10] = {70, 61, 72, 63, 64, 65, 66, 67, 68, 69};
+    for (int j = 0; j < 9; j++)
+        EXPECT_EQ(KitTestPixel(30 + 56 * j + 60, 30), tile_colour(c_marker, tiles[j])) << "letter " << j;
+}
+
 TEST(LoadingScreenMissing, EveryPictureMissingGivesABlackScreen) {
     ScratchDir dir;
     ASSERT_EQ(KitTestStart(), 0);
@@ -102,6 +118,98 @@ TEST(LoadingScreenMissing, EveryPictureMissingGivesABlackScreen) {
         for (int x = 0; x < 640; x++) lit += KitTestPixel(x, y) != 0;
     EXPECT_EQ(lit, 0);
     KitTestEnd();
+}
+
+struct SheetCase {
+    const char* file;
+    int marker, rows, size, step;
+    GraphicHandle* tiles;
+    int count;
+};
+struct ImageCase {
+    const char* file;
+    uint32_t colour;
+    GraphicHandle* handle;
+};
+struct SoundCase {
+    const char* file;
+    SoundHandle* handle;
+    int level, step;  // level -1: set only at the end of start-up
+};
+
+const SheetCase sheet_cases[] = {
+    {"a2.bmp", 0xA2, 10, 50, 1, a2_tiles, a2_tile_count},   {"c.bmp", 0xC0, 12, 64, 1, c_tiles, c_tile_count},
+    {"a.bmp", 0xA0, 10, 50, 2, a_tiles, a_tile_count},      {"b.bmp", 0xB0, 7, 100, 2, b_tiles, b_tile_count},
+    {"d.bmp", 0xD0, 11, 100, 2, d_tiles, d_tile_count},     {"suuji.bmp", 0x50, 10, 20, 3, suuji_tiles, suuji_tile_count},
+    {"haikei.bmp", 0x4A, 10, 64, 3, haikei_tiles, haikei_tile_count},
+};
+const ImageCase image_cases[] = {
+    {"karuta.bmp", 0x112233, &karuta_image},
+    {"karuta3.bmp", 0x223344, &karuta3_image},
+    {"butuzou.bmp", 0x334455, &butuzou_image},
+    {"karuta4.bmp", 0x445566, &karuta4_image},
+};
+const SoundCase sound_cases[] = {
+    {"smoke00.wav", &damage_sound, 6, 5}, {"pyoro57_a.wav", &heal_sound, 6, 5},  {"buble02.wav", &nullify_sound, 30, 5},
+    {"bosu10_c.wav", &click_sound, 4, 5}, {"mecha10.wav", &effect_sound, 10, 5}, {"hit06.wav", &impact_sound, 20, 5},
+    {"m1.mp3", &map_music, -1, 6},        {"n28.mp3", &battle_music, -1, 7},
+};
+
+// The mixer volumes a fresh copy of the file gets at this level, with the handle's three buffers.
+std::vector<int> volumes_at(const char* file, int level) {
+    const SoundHandle ref = LoadSoundFile(file, 3, -1);
+    SetSoundLevel(level, ref);
+    return kit::sound_buffer_volumes(ref);
+}
+
+// Each handle holds its own file, cut into its own tiles, loaded in its own step; the effects have
+// their levels and every sound three play buffers.
+TEST(LoadingSteps, EveryHandleHoldsItsFileFromItsStep) {
+    ScratchDir dir;
+    for (const SheetCase& s : sheet_cases) ASSERT_TRUE(write_tile_sheet(dir.file(s.file), s.marker, s.rows, s.size));
+    for (const ImageCase& i : image_cases)
+        ASSERT_TRUE(write_bmp(dir.file(i.file), 8, 8, [&](int, int) { return i.colour; }));
+    for (const SoundCase& s : sound_cases) ASSERT_TRUE(write_wav(dir.file(s.file)));
+    ASSERT_EQ(KitTestStart(), 0);
+    reset_assets();
+
+    for (int step = 1; step <= loading_step_count; step++) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        run_loading_step(step);
+        for (const SheetCase& s : sheet_cases) EXPECT_EQ(s.tiles[0] != -1, s.step <= step) << s.file;
+        for (const ImageCase& i : image_cases) EXPECT_EQ(*i.handle != -1, 4 <= step) << i.file;
+        for (const SoundCase& s : sound_cases) EXPECT_EQ(*s.handle != -1, s.step <= step) << s.file;
+    }
+
+    for (const SheetCase& s : sheet_cases) {
+        for (int k : {0, 11, s.count - 1}) {
+            SCOPED_TRACE(std::string(s.file) + " tile " + std::to_string(k));
+            ClearDrawTarget();
+            DrawImage(0, 0, s.tiles[k], 0);
+            EXPECT_EQ(KitTestPixel(0, 0), tile_colour(s.marker, k));
+            EXPECT_EQ(KitTestPixel(s.size - 1, s.size - 1), tile_colour(s.marker, k));
+            EXPECT_EQ(KitTestPixel(s.size, s.size), 0u);
+        }
+    }
+    for (const ImageCase& i : image_cases) {
+        ClearDrawTarget();
+        DrawImage(0, 0, *i.handle, 0);
+        EXPECT_EQ(KitTestPixel(7, 7), i.colour) << i.file;
+    }
+    for (const SoundCase& s : sound_cases) {
+        SCOPED_TRACE(s.file);
+        KitTestClearSounds();
+        StartSound(*s.handle, PLAY_BACK, 1);
+        const std::vector<KitSoundEvent> played = KitTestSounds();
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].file, s.file);
+        EXPECT_EQ(kit::sound_buffer_volumes(*s.handle).size(), 3u);
+        if (s.level >= 0) {
+            EXPECT_EQ(kit::sound_buffer_volumes(*s.handle), volumes_at(s.file, s.level));
+        }
+    }
+    KitTestEnd();
+    reset_assets();
 }
 
 std::vector<std::string> read_lines(const std::string& path) {
@@ -134,6 +242,20 @@ TEST(StartUp, LeavesTheMapMusicPlayingTheMapSceneAndTheBoxListInverse) {
     EXPECT_EQ(sky_colour, MakeColor(0, 0, 0));
     EXPECT_NE(battle_music, -1);
     for (int p = 0; p < SKILL_COUNT; p++) EXPECT_EQ(skill_list_pos[skill_order[p]], p) << "position " << p;
+    EXPECT_EQ(kit::sound_buffer_volumes(map_music), volumes_at("m1.mp3", 30));
+    EXPECT_EQ(kit::sound_buffer_volumes(battle_music), volumes_at("n28.mp3", 30));
+    // The default font is left at size 12, thickness 4.
+    const char* sample = "メリヴァンデ HP 100";
+    ClearDrawTarget();
+    const uint64_t black = KitTestBufferHash();
+    DrawTextAt(0, 0, sample, text_colour, 0);
+    const uint64_t as_left = KitTestBufferHash();
+    EXPECT_NE(as_left, black);
+    SetDefaultFontSize(12);
+    SetDefaultFontWeight(4);
+    ClearDrawTarget();
+    DrawTextAt(0, 0, sample, text_colour, 0);
+    EXPECT_EQ(KitTestBufferHash(), as_left);
     EndLibrary();
     unsetenv("KIT_SOUND_LOG");
     unsetenv("KIT_FRAME_LOG");
