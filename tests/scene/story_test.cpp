@@ -55,8 +55,15 @@ protected:
             if (p == face_colours[i]) return i;
         return p == 0 ? -1 : -2;
     }
+    // The font the program sets: the first frame's texts must match lines drawn with it.
+    static void story_font() {
+        SetDefaultFontFace("ＭＳ 明朝", -1);
+        SetDefaultFontSize(15);
+        SetDefaultFontWeight(3);
+    }
     // The dialogue lines as drawn on their own at x 40 and y 410, 430, 450.
     static std::vector<uint32_t> lines_alone(const DialogueLine& row) {
+        story_font();
         ClearDrawTarget();
         const int ys[3] = {410, 430, 450};
         for (int i = 0; i < 3; i++)
@@ -152,6 +159,23 @@ TEST_F(Story, StatusDisplayTextsSitInTwoColumns) {
             if (!((x >= 20 && x < 200 && y >= 20 && y < 80) || (x >= 320 && x < 500 && y >= 20 && y < 80)))
                 outside += KitTestPixel(x, y) != 0;
     EXPECT_EQ(outside, 0);
+
+    // Texts and numbers byte for byte, white, in the program's font.
+    const uint64_t shown = KitTestBufferHash();
+    story_font();
+    ClearDrawTarget();
+    const ColorValue white = MakeColor(255, 255, 255);
+    DrawTextAt(20, 20, "ヨシア", white, 0);
+    DrawTextAt(20, 40, "HP", white, 0);
+    DrawTextAt(20, 60, "MP", white, 0);
+    DrawTextAt(100, 40, "100", white, 0);
+    DrawTextAt(100, 60, "0", white, 0);
+    DrawTextAt(320, 20, "キミコ", white, 0);
+    DrawTextAt(320, 40, "HP", white, 0);
+    DrawTextAt(320, 60, "MP", white, 0);
+    DrawTextAt(400, 40, "100", white, 0);
+    DrawTextAt(400, 60, "0", white, 0);
+    EXPECT_EQ(KitTestBufferHash(), shown);
 }
 
 TEST_F(Story, MissingFacesStillShowTheTexts) {
@@ -214,6 +238,42 @@ TEST(DialogueTable, TrickyTextsByteForByte) {
     EXPECT_EQ(bytes(dialogue_lines[6].text[1]), bytes(dialogue_lines[5].text[1]));
     EXPECT_EQ(bytes(dialogue_lines[11].text[0]), bytes(dialogue_lines[10].text[0]));
     EXPECT_EQ(bytes(dialogue_lines[19].text[0]), bytes(dialogue_lines[18].text[0]));
+}
+
+// Every row as written for the program: texts, their lines and the face change.
+TEST(DialogueTable, EveryRowByteForByte) {
+    const DialogueLine expected[dialogue_row_count] = {
+        {0, {"やっと辿り着いた。", nullptr, nullptr}, no_face_change},
+        {1, {"でもこれは、ウンコ！", nullptr, nullptr}, no_face_change},
+        {2, {"おめでとう。", nullptr, nullptr}, 1},
+        {3, {"これはどういう事だ？　ウンコじゃないか。", nullptr, nullptr}, no_face_change},
+        {4, {"ええ、その通りです。", nullptr, nullptr}, no_face_change},
+        {5, {"ええ、その通りです。", "でもこれこそ、あなたが求めていた原始の宝珠。", nullptr}, no_face_change},
+        {6, {"ええ、その通りです。", "でもこれこそ、あなたが求めていた原始の宝珠。", "見た目に、惑わされてはいけません。"}, no_face_change},
+        {7, {"やった！", nullptr, nullptr}, no_face_change},
+        {8, {"やった！　じゃあこれでオレも魔王になれるんだね。", nullptr, nullptr}, no_face_change},
+        {9, {"ところがどっこい、そういう訳にはいきません。", nullptr, nullptr}, no_face_change},
+        {10, {"そう･･･原始の宝珠は、全部で５つ。", nullptr, nullptr}, 2},
+        {11, {"そう･･･原始の宝珠は、全部で５つ。", "その全てを集めたときに、魔王の契約が交わされるの。", nullptr}, 2},
+        {12, {"久しぶりね、ヨシア。", nullptr, nullptr}, no_face_change},
+        {13, {"･･･キミコ？", nullptr, nullptr}, no_face_change},
+        {14, {"悪いけど、あなたには、ここで死んでもらうわ。", nullptr, nullptr}, no_face_change},
+        {15, {"魔王になるのは、この私よ！", nullptr, nullptr}, no_face_change},
+        {16, {"ちょまっ･･･！　いきなり何だよ！", nullptr, nullptr}, no_face_change},
+        {17, {"ずっと･･･あんたが嫌いだった！　", nullptr, nullptr}, no_face_change},
+        {18, {"たいした能力もないくせに、", nullptr, nullptr}, no_face_change},
+        {19, {"たいした能力もないくせに、", "それで魔王になろうだなんて･･･許せない消えて！", nullptr}, no_face_change},
+    };
+    for (int row = 0; row < dialogue_row_count; row++) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(dialogue_lines[row].step, expected[row].step);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(bytes(dialogue_lines[row].text[i]), bytes(expected[row].text[i])) << "line " << i + 1;
+        EXPECT_EQ(dialogue_lines[row].face_after, expected[row].face_after);
+    }
+    EXPECT_EQ(dialogue_line_y[0], 410);
+    EXPECT_EQ(dialogue_line_y[1], 430);
+    EXPECT_EQ(dialogue_line_y[2], 450);
 }
 
 }  // namespace
