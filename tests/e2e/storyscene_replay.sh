@@ -2,7 +2,7 @@
 # storyscene, the real binary, headless: it runs without its faces, a replay of twenty clicks gives
 # the same frames twice and ends on a status display that later clicks leave alone, frames are
 # paced 16 ms apart, Escape and a closed window end it with 0, and (under a virtual display) a
-# second copy is refused with -1 while the first runs.
+# second copy, or any window of the same title, is refused with -1 while the first runs.
 set -u
 BIN_DIR=$1
 SOURCE_DIR=$2
@@ -68,7 +68,7 @@ rc=$?
 
 # 4. One copy at a time, in a real window on a virtual display.
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-export STORY WORK
+export STORY WORK BIN_DIR
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -u
     unset KIT_HEADLESS
@@ -82,6 +82,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     rc=$?
     [ $rc -eq 255 ] || { kill $pid; echo "FAIL: a second copy exited $rc, not -1"; exit 1; }
     grep -q "another copy" "$WORK/second.err" || { kill $pid; echo "FAIL: the second copy was not refused for the lock"; exit 1; }
+    # The lock goes by the window title, so a window of that exact title is refused too.
+    KIT_FRAMES=5 "$BIN_DIR/kit_window_probe" "ミストラーデ" >/dev/null 2>&1
+    rc=$?
+    [ $rc -eq 255 ] || { kill $pid; echo "FAIL: the title is not \"ミストラーデ\" (a window of that title exited $rc)"; exit 1; }
     wait $pid
     rc=$?
     [ $rc -eq 0 ] || { cat "$WORK/first.err"; echo "FAIL: the first copy exited $rc"; exit 1; }
