@@ -181,8 +181,11 @@ bool start(const char* title, bool windowed) {
     g_buttons = 0;
     g_next_frame_us = 0;
     g_present_wait_us = 0;
+    // The rate the window's display runs at now; SDL_GetWindowDisplayMode would give the mode
+    // a 640 x 480 fullscreen window would switch to, often 60 Hz on a faster screen.
     SDL_DisplayMode mode;
-    g_refresh = SDL_GetWindowDisplayMode(g_window, &mode) == 0 ? mode.refresh_rate : 0;
+    const int display = SDL_GetWindowDisplayIndex(g_window);
+    g_refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
     pump();
     return true;
 }
