@@ -232,6 +232,39 @@ TEST_F(BattleTest, ScanSetsEveryHolderFlagAndClearsThemWhenTheSkillGoes) {
     EXPECT_EQ(player.has_lifeline, 1);
 }
 
+// Each nullifier sets its own flag and no other: the opponent's choice reads them one by one.
+struct NullifierFlagCase {
+    int skill;
+    int DeckAnalysis::*flag;
+};
+
+void PrintTo(const NullifierFlagCase& c, std::ostream* os) { *os << "skill " << c.skill; }
+
+class NullifierFlagTest : public BattleTest, public ::testing::WithParamInterface<NullifierFlagCase> {};
+
+TEST_P(NullifierFlagTest, SetsOnlyItsOwnFlag) {
+    const NullifierFlagCase& c = GetParam();
+    static int DeckAnalysis::*const flags[] = {
+        &DeckAnalysis::player_null_physical, &DeckAnalysis::player_null_fire,
+        &DeckAnalysis::player_null_ice,      &DeckAnalysis::player_null_electric,
+        &DeckAnalysis::player_null_wind,     &DeckAnalysis::player_null_light,
+        &DeckAnalysis::player_null_dark,     &DeckAnalysis::player_null_magic,
+    };
+    deal(player, {0, 0, 0, 0, c.skill});
+    scan_holders();
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(analysis.*flags[k], flags[k] == c.flag ? 1 : 0) << "flag " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(EightElements, NullifierFlagTest,
+                         ::testing::Values(NullifierFlagCase{17, &DeckAnalysis::player_null_physical},
+                                           NullifierFlagCase{18, &DeckAnalysis::player_null_fire},
+                                           NullifierFlagCase{19, &DeckAnalysis::player_null_ice},
+                                           NullifierFlagCase{20, &DeckAnalysis::player_null_electric},
+                                           NullifierFlagCase{21, &DeckAnalysis::player_null_wind},
+                                           NullifierFlagCase{22, &DeckAnalysis::player_null_light},
+                                           NullifierFlagCase{23, &DeckAnalysis::player_null_dark},
+                                           NullifierFlagCase{63, &DeckAnalysis::player_null_magic}));
+
 // --- life clamp ---
 
 struct ClampCase {

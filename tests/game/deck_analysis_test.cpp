@@ -210,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NullifyCase{{17, 18, 19, 20, 21, 22, 23, 63}, {13, 2, 3, 4, 5, 15, 11, 48}, 0, 8},
                       NullifyCase{{}, {13, 2, 3, 4, 5, 15, 11, 48}, 8, 0},
                       // a nullifier of an element the opponent lacks counts nowhere
-                      NullifyCase{{19, 63}, {48, 1}, 1, 1}));
+                      NullifyCase{{19, 63}, {48, 1}, 1, 1},
+                      // each element against its own nullifier alone
+                      NullifyCase{{17}, {27}, 0, 1}, NullifyCase{{18}, {57}, 0, 1}, NullifyCase{{19}, {41}, 0, 1},
+                      NullifyCase{{20}, {52}, 0, 1}, NullifyCase{{21}, {51}, 0, 1}, NullifyCase{{22}, {38}, 0, 1},
+                      NullifyCase{{23}, {39}, 0, 1}, NullifyCase{{63}, {56}, 0, 1}));
 
 TEST_F(BattleTest, OpponentLowApCountSkipsEmptySlotsAndTheRepeaters) {
     set_up_sides({}, {1, 4, 46, 0, 2, 3, 18, 5});
