@@ -162,7 +162,8 @@ int LoadImageTiles(const char* file, int count, int columns, int rows, int tile_
                    GraphicHandle* out) {
     if (!out || count <= 0) return -1;
     for (int k = 0; k < count; ++k) out[k] = -1;
-    if (columns <= 0 || rows <= 0 || tile_w <= 0 || tile_h <= 0) {
+    // No picture is wider or taller than 16384 (the decoder refuses more), so neither is a tile.
+    if (columns <= 0 || rows <= 0 || tile_w <= 0 || tile_h <= 0 || tile_w > 16384 || tile_h > 16384) {
         kit::log_line("tile sheet %s: bad tile layout", file ? file : "(null)");
         return -1;
     }

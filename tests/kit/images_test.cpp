@@ -223,6 +223,10 @@ TEST_F(Images, TilesOfASheetTooSmallAreMinusOneOrClipped) {
     GraphicHandle none[3] = {5, 5, 5};
     EXPECT_EQ(LoadImageTiles(temp_path("missing.bmp").c_str(), 3, 3, 1, 10, 10, none), -1);
     for (GraphicHandle h : none) EXPECT_EQ(h, -1);
+    // A tile no picture could be: refused, not a terabyte of black.
+    GraphicHandle huge[2] = {5, 5};
+    EXPECT_EQ(LoadImageTiles(path.c_str(), 2, 1, 2, 1 << 20, 1 << 20, huge), -1);
+    for (GraphicHandle h : huge) EXPECT_EQ(h, -1);
     unlink(path.c_str());
 }
 
