@@ -115,6 +115,7 @@ TEST_F(ReplayRun, QuitAtZeroAndFramesLimit) {
 TEST_F(ReplayRun, UnreadableReplayMeansNoInput) {
     setenv("KIT_REPLAY", "/nonexistent/replay.txt", 1);
     ASSERT_EQ(StartLibrary(), 0);
+    EXPECT_FALSE(kit::input_from_devices()) << "the devices stay out of a scripted run";
     KitTestSetInput(0, 0, 0);
     EXPECT_EQ(ProcessMessage(), 0);
     EXPECT_EQ(GetMouseButtons(), 0);
