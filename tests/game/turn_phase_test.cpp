@@ -465,6 +465,27 @@ TEST_F(WalkTest, TrojanDamageCanFellItsHolder) {
     EXPECT_LT(player.life, 1);
 }
 
+// Each side's Trojan hurts by its own holder's 50, not by the other side's.
+TEST_F(WalkTest, TrojanDamageFollowsTheHoldersSevenStars) {
+    struct Case {
+        std::vector<int> player_slots, opponent_slots;
+        int phase;
+        int player_life, opponent_life;
+    };
+    const Case cases[] = {
+        {{36, 1}, {50, 1}, PHASE_PLAYER_TURN_END, 97, 100},
+        {{50, 1}, {36, 1}, PHASE_OPPONENT_TURN_END, 100, 97},
+        {{1}, {36, 50, 1}, PHASE_OPPONENT_TURN_END, 100, 93},
+    };
+    for (const Case& c : cases) {
+        set_up_sides(c.player_slots, c.opponent_slots);
+        action.battle_phase = c.phase;
+        run_frames(30);
+        EXPECT_EQ(player.life, c.player_life) << "phase " << c.phase;
+        EXPECT_EQ(opponent.life, c.opponent_life) << "phase " << c.phase;
+    }
+}
+
 // --- the mana stone ---
 
 TEST_F(WalkTest, PlayerManaStonesHealTheirCountAtTheEndOfTheWalk) {
@@ -518,6 +539,55 @@ TEST_F(WalkTest, NewOpponentExitWalkReplacesThePlayerOne) {
     run_frames(30);
     EXPECT_EQ(effects.trojan_exit_x, 4);
 }
+
+// --- the figures' tiles ---
+
+struct WalkTileCase {
+    const char* walk;
+    std::vector<int> player_slots, opponent_slots;
+    int phase;
+    int trojan_exit_x, mana_exit_x;
+    const char* op;
+    std::vector<int> tiles;  // every d.bmp tile drawn over four frames, in ascending order
+};
+
+void PrintTo(const WalkTileCase& c, std::ostream* os) { *os << c.walk; }
+
+class WalkTileTest : public WalkTest, public ::testing::WithParamInterface<WalkTileCase> {};
+
+// Walking in, both figures alternate their two tiles; walking out, the Trojan keeps tile 6 and the
+// mana stone goes on alternating.
+TEST_P(WalkTileTest, TilesOverFourFrames) {
+    const WalkTileCase& c = GetParam();
+    set_up_sides(c.player_slots, c.opponent_slots);
+    action.battle_phase = c.phase;
+    effects.trojan_exit_x = c.trojan_exit_x;
+    effects.mana_exit_x = c.mana_exit_x;
+    std::vector<int> seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        run_recorded_frame();
+        for (const KitDrawCall& call : KitTestDrawCalls()) {
+            if (call.op != c.op || call.handle < 0) continue;
+            for (int k = 0; k < d_tile_count; ++k)
+                if (d_tiles[k] == call.handle) seen.push_back(k);
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, c.tiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, WalkTileTest,
+    ::testing::Values(
+        WalkTileCase{"player Trojan in", {36, 1}, {1}, PHASE_PLAYER_TURN_END, 0, 0, "DrawImage", {6, 16}},
+        WalkTileCase{"opponent Trojan in", {1}, {36, 1}, PHASE_OPPONENT_TURN_END, 0, 0, "DrawImageMirrored", {6, 16}},
+        WalkTileCase{"player mana in", {33, 1}, {1}, PHASE_PLAYER_MANA_COUNT, 0, 0, "DrawImage", {7, 17}},
+        WalkTileCase{"opponent mana in", {1}, {33, 1}, PHASE_OPPONENT_MANA_COUNT, 0, 0, "DrawImageMirrored", {7, 17}},
+        WalkTileCase{"player Trojan out", {1}, {1}, PHASE_OPPONENT_THINK, -1, 0, "DrawImage", {6}},
+        WalkTileCase{"opponent Trojan out", {1}, {1}, PHASE_OPPONENT_THINK, 1, 0, "DrawImageMirrored", {6}},
+        WalkTileCase{"player mana out", {1}, {1}, PHASE_OPPONENT_THINK, 0, -1, "DrawImage", {7, 17}},
+        WalkTileCase{"opponent mana out", {1}, {1}, PHASE_OPPONENT_THINK, 0, 1, "DrawImageMirrored", {7, 17}}));
 
 // --- the screen the player chooses on ---
 
