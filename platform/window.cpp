@@ -102,11 +102,10 @@ void handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     g_focus = false;
-                    // Releases made elsewhere never reach us; do not leave a button stuck down.
-                    if (!g_captured) {
-                        g_buttons = 0;
-                        input_device_release_all();
-                    }
+                    // SDL drops a mouse capture before it reports the loss, so releases made
+                    // elsewhere never reach us; do not leave a button stuck down.
+                    set_buttons(0);
+                    input_device_release_all();
                     break;
                 default: break;
             }

@@ -2,7 +2,8 @@
 //   kit_window_probe [TITLE]             draws and presents until the window closes (KIT_FRAMES
 //                                        ends it), prints the number of presents
 //   kit_window_probe --inactive [TITLE]  checks that ProcessMessage holds while the window has
-//                                        lost its focus or is minimised, and still sees a close
+//                                        lost its focus or is minimised, and still sees a close,
+//                                        and that a focus loss lets go of a held button
 // Exits -1 if the kit cannot start, 1 if a check fails.
 #include <SDL.h>
 
@@ -19,6 +20,15 @@ void push_window_event(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+void push_button(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = e.button.y = 100;
     SDL_PushEvent(&e);
 }
 
@@ -56,6 +66,18 @@ int inactive_checks() {
     // Active again: no hold.
     ms = timed_process_message(0, [] {}, &r);
     if (ms > 200 || r != 0) ++failures;
+    // Focus lost while the left button is held: SDL drops the capture first, so the release
+    // will not reach us and the button must not stay down.
+    push_button(SDL_MOUSEBUTTONDOWN);
+    PresentBackBuffer();
+    const int held = GetMouseButtons();
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    PresentBackBuffer();
+    const int after = GetMouseButtons();
+    printf("focus lost while held: buttons %d, then %d\n", held, after);
+    if (held != MOUSE_LEFT || after != 0) ++failures;
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ProcessMessage();
     // Minimised, then closed while minimised: the close still ends the wait.
     push_window_event(SDL_WINDOWEVENT_MINIMIZED);
     ms = timed_process_message(400, [] { push_quit(); }, &r);
