@@ -41,9 +41,11 @@ const char* check_header(const uint8_t* b, size_t size) {
     if (h < 0) h = -h;
     constexpr long long kMaxSide = 16384;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return "bad size";
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return "bad pixel depth";
+    // Every depth SDL's reader takes; 15-bit pixels are stored in two bytes.
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
+        return "bad pixel depth";
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    const long long stride = (w * bpp + 31) / 32 * 4;
+    const long long stride = (w * (bpp == 15 ? 16 : bpp) + 31) / 32 * 4;
     if (uncompressed && (long long)offset + stride * h > (long long)size) return "truncated pixel data";
     return nullptr;
 }

@@ -25,10 +25,10 @@ void put32(Bytes& b, uint32_t v) {
 }
 
 // A small BMP writer. `values` are 0x00RRGGBB colours, or palette indices when a palette is given.
-// 16-bit pictures are 5-6-5 bit fields; `v4` writes a 108-byte header with 32-bit bit fields.
+// 16-bit pictures are 5-6-5 bit fields, 15-bit ones plain 5-5-5; `v4` writes a 108-byte header with 32-bit bit fields.
 Bytes make_bmp(int w, int h, int bpp, bool top_down, const std::vector<uint32_t>& palette,
                const std::vector<uint32_t>& values, bool v4 = false) {
-    const int stride = (w * bpp + 31) / 32 * 4;
+    const int stride = (w * (bpp == 15 ? 16 : bpp) + 31) / 32 * 4;
     const bool fields = bpp == 16 || v4;
     const int header = v4 ? 108 : 40;
     const int masks = (fields && !v4) ? 12 : 0;
@@ -70,6 +70,10 @@ Bytes make_bmp(int w, int h, int bpp, bool top_down, const std::vector<uint32_t>
                 row[bit / 8] |= (uint8_t)(v << (8 - bpp - bit % 8));
             } else if (bpp == 8) {
                 row[x] = (uint8_t)v;
+            } else if (bpp == 15) {
+                const uint32_t p = ((v >> 19) & 0x1F) << 10 | ((v >> 11) & 0x1F) << 5 | ((v >> 3) & 0x1F);
+                row[2 * x] = p & 0xFF;
+                row[2 * x + 1] = p >> 8;
             } else if (bpp == 16) {
                 const uint32_t p = ((v >> 19) & 0x1F) << 11 | ((v >> 10) & 0x3F) << 5 | ((v >> 3) & 0x1F);
                 row[2 * x] = p & 0xFF;
@@ -123,11 +127,14 @@ TEST_F(Images, EveryBmpVariantLoadsAsTheSameColours) {
         {"32-bit", make_bmp(3, 2, 32, false, {}, kColours), kColours, 0},
         {"32-bit v4 bit fields", make_bmp(3, 2, 32, false, {}, kColours, true), kColours, 0},
         {"16-bit 5-6-5", make_bmp(3, 2, 16, false, {}, kColours), kColours, 8},
+        {"15-bit 5-5-5", make_bmp(3, 2, 15, false, {}, kColours), kColours, 8},
         {"8-bit palette", make_bmp(3, 2, 8, false, kColours, idx), kColours, 0},
         {"8-bit palette top-down", make_bmp(3, 2, 8, true, kColours, idx), kColours, 0},
         {"4-bit palette", make_bmp(3, 2, 4, false, kColours, idx), kColours, 0},
         {"1-bit palette", make_bmp(3, 2, 1, false, {0x000000, 0xC86432}, {1, 0, 1, 0, 1, 1}),
          {0xC86432, 0, 0xC86432, 0, 0xC86432, 0xC86432}, 0},
+        {"2-bit palette", make_bmp(3, 2, 2, false, {0x000000, 0xC86432, 0x0A141E, 0xFFFFFF}, {1, 2, 3, 0, 1, 2}),
+         {0xC86432, 0x0A141E, 0xFFFFFF, 0, 0xC86432, 0x0A141E}, 0},
     };
     for (const Case& c : cases) {
         const std::string path = write_file("variant.bmp", c.file);
