@@ -100,10 +100,10 @@ void window_to_screen(int win_w, int win_h, int wx, int wy, int* x, int* y);
 
 // Starts the kit with this configuration (StartLibrary reads it from the environment).
 int start_with(const Config& c);
-void set_test_closed(bool closed);
+void set_test_closed(bool closed);  // KitTestCloseWindow
 // The one-copy lock for this title: a descriptor to close at the end, -1 if another copy holds
 // it, -2 if no lock file could be made (the kit then runs unlocked).
-int lock_title(const std::string& title);  // KitTestCloseWindow
+int lock_title(const std::string& title);
 void set_draw_recording(bool on);   // in-process tests only: draws and sounds are listed
 bool draw_recording();
 
