@@ -54,7 +54,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>&1 || fail "the title stayed locked after the first copy ended"
 
     # 4. ProcessMessage holds while the window has lost its focus or is minimised, and a close
-    # still ends it.
+    # still ends it; a focus loss lets go of a held button.
     "$PROBE" --inactive "$TITLE" >"$WORK/inactive.out" 2>"$WORK/inactive.err"
     rc=$?
     [ $rc -eq 0 ] || { cat "$WORK/inactive.out" "$WORK/inactive.err"; fail "inactive window checks exited $rc"; }
