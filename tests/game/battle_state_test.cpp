@@ -253,6 +253,8 @@ TEST_P(NullifierFlagTest, SetsOnlyItsOwnFlag) {
     deal(player, {0, 0, 0, 0, c.skill});
     scan_holders();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(analysis.*flags[k], flags[k] == c.flag ? 1 : 0) << "flag " << k;
+    // the opponent's flags come from the opponent's slots only
+    EXPECT_EQ(analysis.opponent_null_fire + analysis.opponent_null_electric + analysis.opponent_null_wind, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EightElements, NullifierFlagTest,
@@ -264,6 +266,16 @@ INSTANTIATE_TEST_SUITE_P(EightElements, NullifierFlagTest,
                                            NullifierFlagCase{22, &DeckAnalysis::player_null_light},
                                            NullifierFlagCase{23, &DeckAnalysis::player_null_dark},
                                            NullifierFlagCase{63, &DeckAnalysis::player_null_magic}));
+
+// The holder scan runs before the deck analysis in the same frame, which reads its flags.
+TEST_F(BattleTest, BattleFrameScansTheHoldersBeforeTheAnalysisReadsThem) {
+    set_up_sides({18}, {2});
+    action.battle_phase = PHASE_OPPONENT_THINK;  // no turn handler moves the slots
+    run_frame();
+    EXPECT_EQ(analysis.player_null_fire, 1);
+    EXPECT_EQ(analysis.nullified_count, 1);
+    EXPECT_EQ(analysis.unnullified_count, 0);
+}
 
 // --- life clamp ---
 
@@ -357,6 +369,15 @@ TEST_F(BattleTest, ChangedMarksClearTwentySixFramesAfterTheFirstShows) {
     age_changed_marks();
     EXPECT_EQ(effects.changed_mark_shown, 0);
     EXPECT_EQ(effects.changed_mark_timer, 0);
+}
+
+TEST_F(BattleTest, BattleFramesAgeTheChangedMarks) {
+    action.battle_phase = PHASE_OPPONENT_THINK;
+    player.changed_marks[0] = 1;
+    run_frames(25);
+    EXPECT_EQ(player.changed_marks[0], 1);
+    run_frame();
+    EXPECT_EQ(player.changed_marks[0], 0);
 }
 
 TEST_F(BattleTest, MarkTimerCarriedFromAnEarlierBattleCutsTheFirstMarkShort) {

@@ -457,6 +457,20 @@ TEST_F(WalkTest, OpponentTrojanWalksMirroredAndItsExitHidesTheSpark) {
     EXPECT_EQ(effects.hit_spark_x, -500);
 }
 
+// The other side's 54 counts from the frame after the Trojan's hit, so it heals in the 14th.
+TEST_F(WalkTest, TrojanHitArmsTheOtherSidesSnakeHeartFromTheNextFrame) {
+    set_up_sides({36, 1}, {54, 1});
+    opponent.life = 50;
+    action.battle_phase = PHASE_PLAYER_TURN_END;
+    run_frames(30);
+    ASSERT_EQ(player.life, 97);
+    run_frames(13);
+    EXPECT_EQ(opponent.life, 50);
+    run_frame();
+    EXPECT_EQ(opponent.life, 51);
+    EXPECT_EQ(opponent.snake_heart, SNAKE_IDLE);
+}
+
 TEST_F(WalkTest, TrojanDamageCanFellItsHolder) {
     set_up_sides({36, 1}, {1});
     player.life = 2;
@@ -494,6 +508,8 @@ TEST_F(WalkTest, PlayerManaStonesHealTheirCountAtTheEndOfTheWalk) {
     action.battle_phase = PHASE_PLAYER_MANA_COUNT;
     action.turn_count = 2;
     opponent.nullified_element = 3;
+    player.field_fire_nullified = 1;
+    opponent.field_fire_nullified = 1;
     for (int frame = 1; frame <= 29; ++frame) {
         run_recorded_frame();
         ASSERT_EQ(action.battle_phase, PHASE_PLAYER_MANA_HEAL);
@@ -510,6 +526,8 @@ TEST_F(WalkTest, PlayerManaStonesHealTheirCountAtTheEndOfTheWalk) {
     EXPECT_EQ(effects.heal_popup_y, player_y);
     EXPECT_EQ(effects.mana_count, 0);
     EXPECT_EQ(opponent.nullified_element, 0);
+    EXPECT_EQ(player.field_fire_nullified, 0);
+    EXPECT_EQ(opponent.field_fire_nullified, 0);
     EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 1);
     EXPECT_EQ(action.turn_count, 2);
     run_frame();
