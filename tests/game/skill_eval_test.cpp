@@ -473,6 +473,56 @@ TEST_F(SkillEvalTest, OutsideThePanelPhasesNothingIsEvaluatedButThePanelIsPlaced
     EXPECT_EQ(skill_panel.panel_shift_x, 0);
 }
 
+// The whole panel against the same texts drawn by hand at their rows: description lines at
+// y 275, 295, 315, rows 8 and 9 at y 435 and 455, every piece from the turn's panel_x.
+TEST_F(SkillEvalTest, ThePanelTextsLieOnTheirRowsFromTheTurnsPanelX) {
+    struct Piece {
+        int row, dx;
+        const char* text;  // nullptr: the number, drawn with "%d"
+        int number;
+    };
+    struct Case {
+        int id, phase, panel_x;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {2, PHASE_PLAYER_INPUT, 152,
+         {{8, 0, "火炎スキルの発動回数", 0}, {8, 160, nullptr, 2}, {9, 0, "予定ダメージ", 0}, {9, 160, nullptr, 9}}},
+        {25, PHASE_OPPONENT_ACT, 292,
+         {{8, 0, "火炎スキルの数", 0}, {8, 160, nullptr, 1}, {9, 0, "予定ダメージ", 0}, {9, 160, nullptr, 3}}},
+        {31, PHASE_OPPONENT_ACT, 292, {{9, 0, "予定回復量", 0}, {9, 150, "13～16", 0}}},
+    };
+    const ColorValue white = MakeColor(255, 255, 255);
+    auto screen = [] {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) px.push_back(KitTestPixel(x, y));
+        return px;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ClearDrawTarget();
+        const SkillDef& def = skill_def(c.id);
+        for (int k = 0; k < PANEL_LINE_COUNT; ++k)
+            if (def.panel_lines[k][0] != '\0') DrawTextAt(c.panel_x, 275 + 20 * k, def.panel_lines[k], white, 0);
+        for (const Piece& p : c.pieces) {
+            int x = c.panel_x + p.dx, y = 275 + 20 * p.row;
+            if (p.text)
+                DrawTextAt(x, y, p.text, white, 0);
+            else
+                DrawFormattedText(x, y, white, "%d", p.number);
+        }
+        const std::vector<uint32_t> expected = screen();
+
+        judge(c.id, c.phase);
+        skill_panel = SkillPanel{};
+        if (c.phase == PHASE_PLAYER_INPUT) skill_panel.panel_x = 292;  // left from the other turn
+        ClearDrawTarget();
+        evaluate_selected_skill();
+        EXPECT_TRUE(screen() == expected);
+    }
+}
+
 TEST_F(SkillEvalTest, WithNoSlotSelectedTheFrameDescribesTheEmptySkill) {
     deal(player, {13, 2, 3});
     action.battle_phase = PHASE_PLAYER_INPUT;
