@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListColourTest, ::testing::ValuesIn(colour_cases
 TEST_F(CommandListTest, ThePassLeavesTheGreyLevelAndTextColourWhite) {
     deal(player, {13, 2});
     set_ap(player, {9, 0});
-    deal(opponent, {31});
+    deal(opponent, {31, 0, 0, 0, 0, 0, 0, 0, 0, 13});
+    opponent.ap[9] = 0;
+    // while the opponent thinks the last entry seen is the opponent's grey slot 10
+    action.battle_phase = PHASE_OPPONENT_THINK;
     draw_rows();
     EXPECT_EQ(command_list.text_grey, 255);
     EXPECT_EQ(text_colour, MakeColor(255, 255, 255));
@@ -142,6 +145,29 @@ TEST_F(CommandListTest, ApNumbersShiftLeftWithTheirDigits) {
     EXPECT_LE(ap_x(1, 580), 607);
     EXPECT_TRUE(row_has(1, 25, 60, white));
     EXPECT_TRUE(row_has(1, 505, 540, white));
+}
+
+// Names and AP numbers exactly at their corners: the screen against the same texts drawn by hand.
+TEST_F(CommandListTest, NamesAndApNumbersAtTheirTopLeftCorners) {
+    deal(player, {0, 0, 0, 13});
+    set_ap(player, {9, 9, 9, 9});
+    deal(opponent, {0, 8});
+    set_ap(opponent, {9, 12});
+    const ColorValue w = MakeColor(255, 255, 255);
+    auto screen = [] {
+        std::vector<uint32_t> px;
+        for (int y = 250; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) px.push_back(KitTestPixel(x, y));
+        return px;
+    };
+    ClearDrawTarget();
+    DrawTextAt(25, 332, skill_def(13).name, w, 0);
+    DrawFormattedText(130, 332, w, "%d", 9);
+    DrawTextAt(505, 292, skill_def(8).name, w, 0);
+    DrawFormattedText(605, 292, w, "%d", 12);
+    const std::vector<uint32_t> expected = screen();
+    draw_rows();
+    EXPECT_TRUE(screen() == expected);
 }
 
 TEST_F(CommandListTest, AnEmptySlotShowsNothing) {
@@ -208,8 +234,12 @@ TEST_F(CommandListTest, TheOpponentsThinkingParksTheColumnAfterTakingItsOffset) 
     deal(player, {13, 13});
     for (int i = 0; i < SLOT_COUNT; ++i) command_list.target_view[i] = player.slots[i];
     action.current_skill = 28;
-    command_list.target_bar_x = 0;
+    command_list.target_bar_x = 340;
     action.battle_phase = PHASE_OPPONENT_THINK;
+    draw_rows();
+    EXPECT_FALSE(row_drawn(1, 340, 480)) << "the column shows nothing while the opponent thinks";
+
+    command_list.target_bar_x = 0;
     draw_rows();
     EXPECT_EQ(command_list.target_bar_x, -500);
     EXPECT_TRUE(row_drawn(1, 0, 160)) << "the player's own list";
