@@ -203,8 +203,10 @@ TEST_F(BattleTest, PlayerTurnEndToOpponentThinkingInOneFrame) {
     action.selected_slot = 3;
     action.turn_count = 1;
     action.opponent_moves_first = 1;
+    effects.centre_sprite_lift = 30;
     run_frame();
     EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
+    EXPECT_EQ(effects.centre_sprite_lift, 0);
     EXPECT_EQ(action.turn_count, 2);
     EXPECT_EQ(action.selected_slot, NO_SLOT);
     EXPECT_EQ(action.effect_kind, 0);
@@ -224,6 +226,8 @@ TEST_F(BattleTest, OpponentTurnEndToPlayerInputInThreeFrames) {
     action.planned_amount = 6;
     action.hit_damage = 6;
     action.selected_slot = 4;
+    action.effect_kind = 1;
+    action.phase_timer = 7;
     opponent.nullified_element = 2;
     player.field_fire_nullified = 1;
     opponent.field_fire_nullified = 1;
@@ -238,6 +242,7 @@ TEST_F(BattleTest, OpponentTurnEndToPlayerInputInThreeFrames) {
     EXPECT_EQ(action.selected_slot, NO_SLOT);
     EXPECT_EQ(action.planned_amount, 0);
     EXPECT_EQ(action.hit_damage, 0);
+    EXPECT_EQ(action.effect_kind, 0);
     EXPECT_EQ(slots_of(opponent)[0], 3);
     EXPECT_EQ(slots_of(player)[1], 2);
     // the swap view was refreshed before the opponent's turn end closed the gaps
@@ -251,6 +256,7 @@ TEST_F(BattleTest, OpponentTurnEndToPlayerInputInThreeFrames) {
     EXPECT_EQ(player.field_fire_nullified, 0);
     EXPECT_EQ(opponent.field_fire_nullified, 0);
     EXPECT_EQ(effects.centre_sprite_lift, 0);
+    EXPECT_EQ(action.phase_timer, 0);
     EXPECT_EQ(command_list.target_bar_x, 340);
 
     run_frame();
@@ -441,7 +447,11 @@ TEST_F(WalkTest, OpponentTrojanWalksMirroredAndItsExitHidesTheSpark) {
     EXPECT_EQ(opponent.life, 97);
     EXPECT_EQ(player.snake_heart, SNAKE_COUNTING);
     EXPECT_EQ(effects.hit_spark_x, opponent_x);
+    EXPECT_EQ(effects.hit_spark_y, opponent_y);
     EXPECT_EQ(effects.trojan_popup_x, opponent_x);
+    EXPECT_EQ(effects.trojan_popup_y, opponent_y);
+    EXPECT_EQ(effects.trojan_popup_value, 3);
+    EXPECT_EQ(battle_test::sound_starts("smoke00.wav"), 1);
     EXPECT_EQ(effects.trojan_exit_x, 4);
     run_recorded_frame();
     EXPECT_EQ(action.battle_phase, PHASE_PLAYER_MANA_COUNT);
@@ -547,6 +557,8 @@ TEST_F(WalkTest, OpponentManaStoneWalksMirroredThenTheOpponentThinks) {
     EXPECT_EQ(opponent.life, 41);
     EXPECT_EQ(action.heal_popup_value, 1);
     EXPECT_EQ(effects.heal_popup_x, opponent_x);
+    EXPECT_EQ(effects.heal_popup_y, opponent_y);
+    EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 1);
     EXPECT_GE(effects.mana_exit_x, 1);
 }
 
