@@ -148,6 +148,37 @@ TEST_F(HudTest, TheLifeLabelSitsBeforeEachSidesDigits) {
         EXPECT_TRUE(has(d, label)) << label;
 }
 
+// The names, "/" and the maxima exactly at their corners; blank tiles leave only the texts.
+TEST_F(HudTest, NamesAndMaximaAtTheirTopLeftCorners) {
+    std::vector<uint32_t> black(20 * 20, 0);
+    const GraphicHandle blank = KitTestMakeImage(20, 20, black.data());
+    for (int t = 0; t < suuji_tile_count; ++t) suuji_tiles[t] = blank;
+    action.battle_phase = PHASE_PLAYER_TURN_END;
+    stage_map.current_stage = 5;
+    player.max_life = 100;
+    opponent.max_life = 73;
+    opponent.life = 50;
+    auto screen = [] {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 640; ++x) px.push_back(KitTestPixel(x, y));
+        return px;
+    };
+    const ColorValue w = MakeColor(255, 255, 255);
+    ClearDrawTarget();
+    DrawTextAt(20, 10, "アルベルト", w, 0);
+    DrawTextAt(520, 10, opponent_name(5), w, 0);
+    DrawTextAt(105, 40, "/", w, 0);
+    DrawFormattedText(112, 40, w, "%d", 100);
+    DrawTextAt(605, 40, "/", w, 0);
+    DrawFormattedText(612, 40, w, "%d", 73);
+    const std::vector<uint32_t> expected = screen();
+    text_colour = MakeColor(50, 50, 50);  // the HUD's texts are white whatever the lists left
+    ClearDrawTarget();
+    draw_hud_panel();
+    EXPECT_TRUE(screen() == expected);
+}
+
 TEST_F(HudTest, ALifeAboveALoweredMaximumIsCutBeforeTheFramesRulesRead) {
     // The maximum falls late in a frame (an action phase); the next frame's head cuts the life.
     action.battle_phase = PHASE_PLAYER_TURN_END;
@@ -402,6 +433,46 @@ TEST_F(HudTest, TheHitPoseLasts70FramesUnlessTheOpponentCasts) {
     EXPECT_EQ(effects.opponent_hit_pose, 0);
     action.battle_phase = PHASE_OPPONENT_THINK;
     EXPECT_EQ(drawn_by(draw_figures).back(), (Drawn{"a", 1, 520, 190}));
+}
+
+// The casting figure, then the heal sparkle added at 210 and the aura at alpha 140, over a blend
+// mode left by an earlier block: the pixels against the same sequence drawn by hand.
+TEST_F(HudTest, TheGlowsBlendOverTheCastingFigure) {
+    auto solid = [](uint32_t c) {
+        std::vector<uint32_t> px(50 * 50, c);
+        return KitTestMakeImage(50, 50, px.data());
+    };
+    clocks.anim_phase2 = 10;
+    clocks.anim_phase4 = 30;
+    a_tiles[0] = solid(0x010101);
+    a_tiles[20] = solid(0x010101);
+    struct Case {
+        int phase;
+        uint32_t sparkle, aura;  // 0 draws nothing
+    };
+    for (Case c : {Case{PHASE_PLAYER_INPUT, 0, 0}, Case{PHASE_PLAYER_ATTACK, 0xFFFFFF, 0xFFFFFF},
+                   Case{PHASE_PLAYER_HEAL, 0xFFFFFF, 0}}) {
+        SCOPED_TRACE(c.phase);
+        a_tiles[73] = solid(c.sparkle);
+        a_tiles[32] = solid(c.aura);
+        const bool casting = c.phase != PHASE_PLAYER_INPUT;
+        ClearDrawTarget();
+        SetBlendMode(BLEND_NONE, 0);
+        DrawImage(50, 190, a_tiles[casting ? 20 : 0], 1);
+        if (casting) {
+            SetBlendMode(BLEND_ADD, 210);
+            if (c.phase == PHASE_PLAYER_HEAL) DrawImage(50, 190, a_tiles[73], 1);
+            SetBlendMode(BLEND_ALPHA, 140);
+            DrawImage(50, 190, a_tiles[32], 1);
+            SetBlendMode(BLEND_NONE, 0);
+        }
+        const uint32_t expected = KitTestPixel(70, 210);
+        ClearDrawTarget();
+        SetBlendMode(BLEND_ADD, 40);
+        action.battle_phase = c.phase;
+        draw_figures();
+        EXPECT_EQ(KitTestPixel(70, 210), expected);
+    }
 }
 
 TEST_F(HudTest, TheFiguresLeaveTheBlendModeAtNone) {
