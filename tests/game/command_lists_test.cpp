@@ -310,6 +310,22 @@ const PreviewCase preview_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewTest, ::testing::ValuesIn(preview_cases));
 
+// The target column of 40 and 48 stands where 28's does, but only 28 previews a bonus.
+TEST_F(CommandListTest, OnlySkill28PreviewsItsBonus) {
+    for (int skill : {40, 48}) {
+        SCOPED_TRACE(skill);
+        deal(player, {skill, 13, 8});
+        set_ap(player, {9, 9, 21});
+        for (int i = 0; i < SLOT_COUNT; ++i) command_list.target_view[i] = player.slots[i];
+        action.current_skill = skill;
+        action.target_slot = 3;
+        command_list.target_bar_x = 340;
+        draw_rows();
+        for (int n = 1; n <= 3; ++n) EXPECT_TRUE(row_has(n, 360, 450, white)) << n;
+        EXPECT_FALSE(row_has(3, 440, 500, blue));
+    }
+}
+
 // --- highlight bars ---
 
 class HighlightBarTest : public CommandListTest {
@@ -397,6 +413,18 @@ TEST_F(HighlightBarTest, BarsAreTranslucentAtThePulse) {
     uint32_t p = KitTestPixel(30, 280);
     EXPECT_NE(p, solid);
     EXPECT_NE(p, 0u);
+    // exactly as the tile drawn by hand at the pulse's alpha, whatever the pulse
+    for (int pulse : {48, 112}) {
+        clocks.pulse_alpha = pulse;
+        ClearDrawTarget();
+        SetBlendMode(BLEND_ALPHA, pulse);
+        DrawImage(20, 270, suuji_tiles[25], 1);
+        SetBlendMode(BLEND_NONE, 0);
+        const uint32_t expected = KitTestPixel(30, 280);
+        ClearDrawTarget();
+        draw_highlight_bars();
+        EXPECT_EQ(KitTestPixel(30, 280), expected) << pulse;
+    }
     // and the blend mode is none again afterwards
     DrawImage(0, 400, suuji_tiles[15], 1);
     EXPECT_EQ(KitTestPixel(5, 405), solid);
