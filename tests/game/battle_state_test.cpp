@@ -18,6 +18,9 @@ TEST_F(BattleTest, SlotNumbersPastTheTenthReadAsEmptyWithNoAp) {
     for (int row : {4, 6, -1}) {
         for (int i = 0; i < SLOT_ROW_LEN; ++i) EXPECT_EQ(slot_row(row)[i], 0) << row;
     }
+    // a row nobody keeps reads zeros again after a caller wrote into it
+    slot_row(4)[3] = 7;
+    EXPECT_EQ(slot_row(4)[3], 0);
     for (int row : {2, 3}) {
         for (int i = 0; i < SLOT_COUNT; ++i) EXPECT_EQ(ap_row(row)[i], 9);
         EXPECT_EQ(ap_row(row)[10], 0);
@@ -350,6 +353,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CapApTest,
                                                    {0, 1, 2, 2, 0, 0, 0, 0, 0, 99},
                                                    1,
                                                    0}));
+
+// An AP raised past 99 is back at 99 by the end of the same battle frame, and the low-AP counts
+// are taken in that frame.
+TEST_F(BattleTest, BattleFrameCapsTheApAndCountsTheLowAp) {
+    set_up_sides({1, 2, 3}, {1});
+    set_ap(player, {100, 1, 2});
+    opponent.ap[0] = 148;
+    action.battle_phase = PHASE_OPPONENT_THINK;
+    run_frame();
+    EXPECT_EQ(player.ap[0], 99);
+    EXPECT_EQ(opponent.ap[0], 99);
+    EXPECT_EQ(analysis.player_ap_1_2_count, 2);
+    EXPECT_EQ(analysis.player_ap_below_2_count, 1);
+}
 
 // --- changed marks ---
 

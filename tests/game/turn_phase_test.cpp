@@ -552,7 +552,11 @@ TEST_F(WalkTest, OpponentManaStoneWalksMirroredThenTheOpponentThinks) {
     opponent.life = 40;
     action.battle_phase = PHASE_OPPONENT_MANA_COUNT;
     effects.mana_figure_x = 5;  // whatever the last walk left is reset at the count
-    const int frames = frames_until_phase(PHASE_OPPONENT_THINK);
+    run_recorded_frame();
+    const Drawn d = d_draw("DrawImageMirrored");
+    EXPECT_EQ(d.x, -3 + 580);
+    EXPECT_EQ(d.y, 140);
+    const int frames = 1 + frames_until_phase(PHASE_OPPONENT_THINK);
     EXPECT_EQ(frames, 31);
     EXPECT_EQ(opponent.life, 41);
     EXPECT_EQ(action.heal_popup_value, 1);
