@@ -1,6 +1,7 @@
 #include "assets.h"
 #include "game_main.h"
 #include "kit.h"
+#include "save_file.h"
 #include "skills.h"
 #include "state.h"
 
@@ -124,6 +125,6 @@ int start_up() {
     SetSoundLevel(30, battle_music);
     main_loop.scene = SCENE_STAGE_MAP;
     build_skill_list_pos();
-    // The save file is read here (load_game), once the save format exists.
+    load_game();
     return 0;
 }

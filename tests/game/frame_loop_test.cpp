@@ -28,6 +28,7 @@ protected:
 
 // The button is read at the head of frame N with the pointer sampled at the end of frame N-1.
 TEST_F(FrameLoop, InputLagsThePictureByOneFrame) {
+    stage_map.stage_progress = 3;  // the map lays icon 3 out only once stage 3 is open
     stage_map.stage_icon_x[3] = 236;
     stage_map.stage_icon_y[3] = 120;
     KitTestSetInput(260, 150, 0);
