@@ -1,7 +1,5 @@
 #include "state.h"
 
-#include "ai_state.h"
-#include "backdrop_state.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "box_state.h"
@@ -11,7 +9,6 @@ MainLoop main_loop;
 FrameClocks clocks;
 StageMap stage_map;
 Box box;
-AiState ai;
 
 void reset_game_state() {
     main_loop = MainLoop{};
@@ -25,6 +22,4 @@ void reset_game_state() {
     command_list = CommandList{};
     effects = BattleEffects{};
     skill_panel = SkillPanel{};
-    backdrop = Backdrop{};
-    ai = AiState{};
 }
