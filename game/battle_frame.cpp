@@ -3,6 +3,7 @@
 // by a later step is read one frame late by the earlier ones.
 #include "battle_frame.h"
 
+#include "backdrop.h"
 #include "battle_screen.h"
 #include "battle_state.h"
 
@@ -12,7 +13,7 @@ void run_battle_frame() {
     advance_snake_hearts();      //  3
     run_attack_done_wait();      //  4: phase 888
     scan_holders();              //  5
-    // 6: draw_backdrop - sky, weather, scenery
+    draw_backdrop();             //  6: sky, weather, scenery
     draw_hud_panel();            //  7 (clamps both lives)
     analyse_decks();             //  8
     run_player_turn_end();       //  9: phases 30, 31, the player-side Trojan exit walk
