@@ -239,6 +239,7 @@ struct BattleEffects {
     int hit_spark_x = -500;
     int hit_spark_y = 0;
     int centre_sprite_lift = 0;
+    int dispel_order[SLOT_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // the slots a dispel searches, in order
     // the opponent's hit pose: frames shown, 1..70; 0 at rest
     int opponent_hit_pose = 0;
 };

@@ -1,5 +1,7 @@
 #include "state.h"
 
+#include "ai_state.h"
+#include "backdrop_state.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "box_state.h"
@@ -9,6 +11,7 @@ MainLoop main_loop;
 FrameClocks clocks;
 StageMap stage_map;
 Box box;
+AiState ai;
 
 void reset_game_state() {
     main_loop = MainLoop{};
@@ -22,4 +25,6 @@ void reset_game_state() {
     command_list = CommandList{};
     effects = BattleEffects{};
     skill_panel = SkillPanel{};
+    backdrop = Backdrop{};
+    ai = AiState{};
 }
