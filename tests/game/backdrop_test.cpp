@@ -1,0 +1,370 @@
+// The battle's backdrop: the sky by the hour, the night tables, the weather rules and what the
+// layers draw where.
+#include <string>
+#include <vector>
+
+#include "backdrop.h"
+#include "backdrop_state.h"
+#include "battle_test_util.h"
+#include "sky_colour_table.h"
+#include "stage_map_state.h"
+
+using battle_test::make_stand_in_sheet;
+
+namespace {
+
+int red_of(ColorValue c) { return static_cast<int>(c >> 16 & 255); }
+int green_of(ColorValue c) { return static_cast<int>(c >> 8 & 255); }
+int blue_of(ColorValue c) { return static_cast<int>(c & 255); }
+
+class BackdropTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        stage_map.current_stage = 3;
+    }
+
+    // Repeated set-ups draw new random numbers each time.
+    static void set_up_at(int hour, int minute) {
+        clocks.clock_hour = hour;
+        clocks.clock_minute = minute;
+        set_up_backdrop();
+    }
+
+    // Clouds in play at one place, free to touch; the cloud clock kept away from its moves.
+    static void crowd_clouds(int n) {
+        backdrop.cloud_count = n;
+        backdrop.cloud_period = 60;
+        backdrop.cloud_tick = 10;
+        for (int i = 0; i < n; i++) {
+            backdrop.cloud_x[i] = 200 + i;
+            backdrop.cloud_y[i] = 50;
+            backdrop.cloud_touch_state[i] = 0;
+        }
+    }
+
+    // Number of draws of that handle at that y (any y when y is -1000).
+    static int draws_of(GraphicHandle h, int y = -1000) {
+        int n = 0;
+        for (const KitDrawCall& d : KitTestDrawCalls())
+            if (d.op == "DrawImage" && d.handle == h && (y == -1000 || d.y == y)) ++n;
+        return n;
+    }
+};
+
+TEST(SkyRow, ChangesAtTheHourAndAtHalfPastFourAndFive) {
+    struct Case {
+        int hour, minute, row;  // row numbered from 1
+    };
+    const Case cases[] = {{0, 0, 1},    {4, 59, 1},   {5, 0, 2},    {6, 0, 3},    {9, 59, 6},   {10, 0, 7},
+                          {11, 59, 7},  {12, 0, 8},   {13, 59, 8},  {14, 0, 9},   {15, 59, 9},  {16, 0, 10},
+                          {16, 29, 10}, {16, 30, 11}, {17, 0, 12},  {17, 29, 12}, {17, 30, 13}, {17, 59, 13},
+                          {18, 0, 14},  {18, 59, 14}, {19, 0, 15},  {23, 59, 15}};
+    for (const Case& c : cases) EXPECT_EQ(sky_row_of(c.hour, c.minute) + 1, c.row) << c.hour << ":" << c.minute;
+}
+
+TEST_F(BackdropTest, SkyColourAndVeilsFollowTheTableWithTheirRandomParts) {
+    struct Case {
+        int hour, minute, red, green_lo, green_hi, blue, alpha_lo, alpha_hi;
+    };
+    const Case cases[] = {{12, 0, 120, 170, 180, 250, 0, 15},  {2, 0, 20, 22, 32, 25, 70, 85},
+                          {10, 30, 140, 180, 180, 250, 10, 25}, {16, 45, 190, 170, 180, 170, 30, 45},
+                          {18, 0, 60, 70, 80, 80, 50, 65}};
+    for (const Case& c : cases) {
+        int lowest_alpha = 999, highest_alpha = -1;
+        for (int n = 0; n < 60; n++) {
+            set_up_at(c.hour, c.minute);
+            EXPECT_EQ(red_of(sky_colour), c.red);
+            EXPECT_GE(green_of(sky_colour), c.green_lo);
+            EXPECT_LE(green_of(sky_colour), c.green_hi);
+            EXPECT_EQ(blue_of(sky_colour), c.blue);
+            lowest_alpha = std::min(lowest_alpha, backdrop.sky_overlay_alpha);
+            highest_alpha = std::max(highest_alpha, backdrop.sky_overlay_alpha);
+        }
+        EXPECT_GE(lowest_alpha, c.alpha_lo) << c.hour;
+        EXPECT_LE(highest_alpha, c.alpha_hi) << c.hour;
+        EXPECT_GT(highest_alpha, lowest_alpha) << c.hour << ": the random part of the veil is missing";
+    }
+}
+
+TEST_F(BackdropTest, StarsFromSixInTheEveningAndShowersOnlyFromSeven) {
+    struct Case {
+        int hour;
+        bool stars;
+        bool showers;
+    };
+    const Case cases[] = {{12, false, false}, {18, true, false}, {5, true, false}, {22, true, true}, {4, true, true}};
+    for (const Case& c : cases) {
+        int showers = 0, rolled = 0;
+        for (int n = 0; n < 64; n++) {
+            backdrop = Backdrop{};
+            set_up_at(c.hour, 0);
+            showers += backdrop.night_event == NIGHT_SHOOTING_STARS;
+            bool any = false;
+            for (int i = 0; i < STAR_COUNT; i++) any = any || backdrop.star_x[i] != 0 || backdrop.star_y[i] != 0;
+            rolled += any;
+        }
+        EXPECT_EQ(rolled > 0, c.stars) << c.hour;
+        EXPECT_EQ(showers > 0, c.showers) << c.hour;
+        if (c.showers) {
+            EXPECT_LT(showers, 32) << "about one battle in eight";
+        }
+    }
+}
+
+TEST_F(BackdropTest, ADaytimeBattleKeepsTheStarsOfTheLastNight) {
+    set_up_at(23, 0);
+    const Backdrop night = backdrop;
+    set_up_at(13, 0);
+    for (int i = 0; i < STAR_COUNT; i++) {
+        EXPECT_EQ(backdrop.star_x[i], night.star_x[i]);
+        EXPECT_EQ(backdrop.star_y[i], night.star_y[i]);
+        EXPECT_EQ(backdrop.star_colour[i], night.star_colour[i]);
+    }
+    for (int i = 0; i < SHOOTING_STAR_COUNT; i++) EXPECT_EQ(backdrop.shooting_star_y[i], night.shooting_star_y[i]);
+}
+
+TEST_F(BackdropTest, ASetUpStartsClearWithOneToFiveCloudsAndParksTheRest) {
+    for (int n = 0; n < 20; n++) {
+        backdrop.weather = WEATHER_SNOW;
+        backdrop.precip_kind[3] = 2;
+        set_up_at(9, 0);
+        EXPECT_EQ(backdrop.weather, WEATHER_CLEAR);
+        EXPECT_EQ(backdrop.precip_kind[3], 0);
+        EXPECT_EQ(backdrop.precip_y[3], 600);
+        EXPECT_GE(backdrop.cloud_count, 1);
+        EXPECT_LE(backdrop.cloud_count, 5);
+        EXPECT_EQ(backdrop.cloud_period, 60);
+        for (int i = backdrop.cloud_count; i < CLOUD_ENTRIES; i++) {
+            if (i % 2 == 0) {
+                EXPECT_EQ(backdrop.cloud_x[i], -100) << i;
+            } else {
+                EXPECT_EQ(backdrop.cloud_y[i], -60) << i;
+            }
+        }
+        for (int i = 0; i < CLOUD_ENTRIES; i++) EXPECT_EQ(backdrop.splash_x[i], 800);
+        for (int i = 0; i < PILLAR_COUNT; i++) {
+            EXPECT_GE(backdrop.pillar_x[i], 40 * i - 170);
+            EXPECT_LE(backdrop.pillar_x[i], 40 * i - 160);
+        }
+        EXPECT_GE(backdrop.backdrop_row_x, -200);
+        EXPECT_LE(backdrop.backdrop_row_x, 480);
+    }
+}
+
+// Collisions counted in one frame set the weather of the next.
+TEST_F(BackdropTest, SixCollisionsInOneFrameBringRainTheFrameAfter) {
+    crowd_clouds(6);
+    draw_backdrop();
+    EXPECT_EQ(backdrop.weather, WEATHER_CLEAR);
+    EXPECT_EQ(backdrop.cloud_touch_count, 6);  // each cloud once, however many it touches
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(backdrop.cloud_touch_state[i], 2);
+        EXPECT_EQ(backdrop.splash_x[i], backdrop.cloud_x[i] - 10);
+        EXPECT_EQ(backdrop.splash_y[i], 50 - 8);
+    }
+    draw_backdrop();
+    EXPECT_EQ(backdrop.weather, WEATHER_RAIN);
+    EXPECT_EQ(backdrop.cloud_touch_count, 0);  // the touched clouds are still cooling
+}
+
+TEST_F(BackdropTest, FiveCloudsNeverMakeRain) {
+    crowd_clouds(5);
+    for (int f = 0; f < 6; f++) draw_backdrop();
+    EXPECT_EQ(backdrop.weather, WEATHER_CLEAR);
+    EXPECT_LT(backdrop.cloud_touch_count, 6);
+}
+
+TEST_F(BackdropTest, ACloudTouchesAgainOnlyAfterTwoFrames) {
+    crowd_clouds(2);
+    draw_backdrop();
+    EXPECT_EQ(backdrop.cloud_touch_count, 2);
+    draw_backdrop();  // both cooling: the count was reset and nothing new is counted
+    EXPECT_EQ(backdrop.cloud_touch_count, 0);
+    draw_backdrop();  // free again
+    EXPECT_EQ(backdrop.cloud_touch_count, 2);
+}
+
+TEST_F(BackdropTest, IceAttacksTurnRainToSnow) {
+    struct Case {
+        const char* name;
+        int weather, ice_uses, touches;
+        int after;
+    };
+    const Case cases[] = {
+        {"RainSixIce", WEATHER_RAIN, 6, 0, WEATHER_RAIN},
+        {"RainSevenIce", WEATHER_RAIN, 7, 0, WEATHER_SNOW},
+        {"ClearSevenIce", WEATHER_CLEAR, 9, 0, WEATHER_CLEAR},
+        {"RainStartsAfterSevenIce", WEATHER_CLEAR, 7, 6, WEATHER_SNOW},  // in the very frame it starts
+        {"SnowStaysSnow", WEATHER_SNOW, 0, 6, WEATHER_SNOW},
+        {"DarkStaysDark", WEATHER_DARK, 9, 6, WEATHER_DARK},
+    };
+    for (const Case& c : cases) {
+        backdrop.weather = c.weather;
+        backdrop.cloud_count = 1;
+        backdrop.cloud_touch_count = c.touches;
+        action.ice_uses = c.ice_uses;
+        draw_backdrop();
+        EXPECT_EQ(backdrop.weather, c.after) << c.name;
+    }
+}
+
+TEST_F(BackdropTest, TheCountKeepsGrowingOnceItPassesSixOutsideClearWeather) {
+    backdrop.weather = WEATHER_RAIN;
+    backdrop.cloud_touch_count = 6;
+    crowd_clouds(3);
+    draw_backdrop();
+    EXPECT_EQ(backdrop.cloud_touch_count, 9);
+    // The next battle begins clear and turns to rain in its first frame.
+    set_up_at(12, 0);
+    EXPECT_EQ(backdrop.cloud_touch_count, 9);
+    draw_backdrop();
+    EXPECT_EQ(backdrop.weather, WEATHER_RAIN);
+}
+
+TEST_F(BackdropTest, AShowerKeepsASingleCloud) {
+    backdrop.night_event = NIGHT_SHOOTING_STARS;
+    crowd_clouds(6);
+    draw_backdrop();
+    EXPECT_EQ(backdrop.cloud_count, 1);
+    EXPECT_EQ(backdrop.cloud_touch_count, 0);
+    backdrop.weather = WEATHER_RAIN;
+    backdrop.cloud_count = 6;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.cloud_count, 6);  // the shower is only in clear weather
+}
+
+TEST_F(BackdropTest, AWholeFieldSkillDarkensTheSkyButKeepsRainAndSnow) {
+    const int weathers[] = {WEATHER_CLEAR, WEATHER_RAIN, WEATHER_SNOW};
+    const int after[] = {WEATHER_DARK, WEATHER_RAIN, WEATHER_SNOW};
+    for (int k = 0; k < 3; k++) {
+        backdrop.weather = weathers[k];
+        sky_colour = MakeColor(200, 210, 250);
+        backdrop.sky_overlay_alpha = 7;
+        darken_sky();
+        EXPECT_EQ(backdrop.weather, after[k]);
+        EXPECT_EQ(sky_colour, MakeColor(20, 20, 20));
+        EXPECT_EQ(backdrop.sky_overlay_alpha, 30);
+    }
+}
+
+TEST_F(BackdropTest, CloudCountIsCappedAtNineteenWhenDrawn) {
+    backdrop.cloud_count = 20;  // a hit may raise it to 20 for a frame
+    backdrop.weather = WEATHER_RAIN;
+    for (int f = 0; f < 50; f++) {
+        if (f % 5 == 0) backdrop.cloud_count = 20;
+        draw_backdrop();
+        EXPECT_LE(backdrop.cloud_count, 19);
+    }
+}
+
+TEST_F(BackdropTest, ParticlesFallAndAreDrawnOnceMoreWhereTheyLand) {
+    make_stand_in_sheet(haikei_tiles, haikei_tile_count, 64);
+    backdrop.weather = WEATHER_SNOW;  // few new particles, so the ones placed here are the only ones
+    for (int i = 0; i < PARTICLE_COUNT; i++) backdrop.precip_kind[i] = 1;  // no free slot: none start
+    for (int i = 2; i < PARTICLE_COUNT; i++) backdrop.precip_y[i] = -1000;
+    backdrop.precip_x[0] = 300;
+    backdrop.precip_y[0] = 204;  // a raindrop: 208, then 212 (lands)
+    backdrop.precip_kind[1] = 2;
+    backdrop.precip_x[1] = 100;
+    backdrop.precip_y[1] = 50;
+    KitTestClearDrawCalls();
+    draw_backdrop();
+    EXPECT_EQ(backdrop.precip_kind[0], 1);
+    EXPECT_EQ(backdrop.precip_y[0], 208);
+    EXPECT_EQ(draws_of(haikei_tiles[4], 208), 1);
+    EXPECT_EQ(backdrop.precip_kind[1], 2);
+    EXPECT_GE(backdrop.precip_y[1], 49);
+    EXPECT_LE(backdrop.precip_y[1], 52);
+    KitTestClearDrawCalls();
+    draw_backdrop();
+    EXPECT_EQ(backdrop.precip_kind[0], 0);
+    EXPECT_EQ(draws_of(haikei_tiles[4], 212), 1);
+}
+
+// Which pillar and ground tiles each weather and stage draws.
+TEST_F(BackdropTest, PillarsAndGroundByWeatherAndStage) {
+    make_stand_in_sheet(haikei_tiles, haikei_tile_count, 64);
+    struct Case {
+        const char* name;
+        int stage, weather;
+        int column_tile;  // -1: none
+        int single_tile;
+        int ground;
+    };
+    const Case cases[] = {
+        {"ClearStage3", 3, WEATHER_CLEAR, 51, 52, 0}, {"RainStage8", 8, WEATHER_RAIN, 51, 52, 0},
+        {"ClearStage9", 9, WEATHER_CLEAR, -1, 52, 0}, {"RainStage10", 10, WEATHER_RAIN, -1, 52, 0},
+        {"ClearStage11", 11, WEATHER_CLEAR, 53, 52, 0}, {"SnowStage9", 9, WEATHER_SNOW, 57, 67, 6},
+        {"DarkStage17", 17, WEATHER_DARK, 48, 49, 8},
+    };
+    for (const Case& c : cases) {
+        stage_map.current_stage = c.stage;
+        backdrop.weather = c.weather;
+        backdrop.cloud_count = 0;
+        for (int i = 0; i < PILLAR_COUNT; i++) {
+            backdrop.pillar_kind[i] = i < 3 ? 1 : i < 5 ? 2 : 0;
+            backdrop.pillar_frame[i] = 0;
+            backdrop.pillar_y[i] = 100;
+        }
+        KitTestClearDrawCalls();
+        draw_backdrop();
+        // The twinkle may have moved one pillar's frame on: count all three frames of the dark tile.
+        int columns = 0;
+        for (int f = 0; f <= 20; f += 10) {
+            if (c.column_tile < 0) break;
+            columns += draws_of(haikei_tiles[c.column_tile + (c.weather == WEATHER_DARK ? f : 0)]);
+            if (c.weather != WEATHER_DARK) break;
+        }
+        EXPECT_EQ(columns, c.column_tile < 0 ? 0 : 15) << c.name;
+        if (c.column_tile < 0) {
+            EXPECT_EQ(draws_of(haikei_tiles[51]) + draws_of(haikei_tiles[53]), 0) << c.name;
+        }
+        EXPECT_EQ(draws_of(haikei_tiles[c.single_tile], 160), 2) << c.name;
+        EXPECT_EQ(draws_of(haikei_tiles[c.ground], 167), 10) << c.name;
+        EXPECT_EQ(draws_of(haikei_tiles[24], 423), 10) << c.name;
+    }
+}
+
+TEST_F(BackdropTest, DarkSkyPillarsBobAndDriftFromTurnTen) {
+    backdrop.weather = WEATHER_DARK;
+    backdrop.cloud_count = 0;
+    backdrop.pillar_kind[0] = 1;
+    backdrop.pillar_x[0] = 100;
+    backdrop.pillar_y[0] = 1;
+    backdrop.pillar_bob_dir[0] = 0;
+    backdrop.pillar_drift_dir[0] = 1;
+    action.turn_count = 9;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.pillar_y[0], 0);
+    EXPECT_EQ(backdrop.pillar_bob_dir[0], 1);  // below 1: turns down
+    EXPECT_EQ(backdrop.pillar_x[0], 100);
+    action.turn_count = 10;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.pillar_y[0], 2);
+    EXPECT_EQ(backdrop.pillar_x[0], 102);
+    backdrop.pillar_x[0] = 601;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.pillar_drift_dir[0], 0);
+    EXPECT_EQ(backdrop.pillar_x[0], 599);
+    // In clear weather the pillars stand still.
+    backdrop.weather = WEATHER_CLEAR;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.pillar_x[0], 599);
+    EXPECT_EQ(backdrop.pillar_y[0], 4);
+}
+
+TEST_F(BackdropTest, TheSkyFillsTheScreenUnderVeilsAndLeavesTheBlendAtNone) {
+    sky_colour = MakeColor(60, 80, 110);
+    backdrop.sky_overlay_alpha = 0;
+    backdrop.cloud_count = 0;
+    SetBlendMode(BLEND_ADD, 200);
+    draw_backdrop();
+    // No pictures loaded: only the sky and its veils of the same colour.
+    EXPECT_EQ(KitTestPixel(0, 0), MakeColor(60, 80, 110));
+    EXPECT_EQ(KitTestPixel(639, 479), MakeColor(60, 80, 110));
+    DrawRectangle(0, 0, 1, 1, MakeColor(10, 10, 10), 1);
+    EXPECT_EQ(KitTestPixel(0, 0), MakeColor(10, 10, 10));
+}
+
+}  // namespace
