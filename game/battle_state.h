@@ -138,7 +138,7 @@ struct BattleAction {
     int planned_amount = 0;
     int hit_damage = 0;
     int field_damage_to_opponent = 0;
-    int heal_popup_value = 0;
+    int heal_popup_value = 1;
     int target_slot = 0;  // 1..10, 0 none
     int opponent_choice = NO_CHOICE;  // index 0..9, -100 none
     int opponent_acted = 0;
@@ -220,11 +220,11 @@ struct BattleEffects {
     // changed marks
     int changed_mark_shown = 0;
     int changed_mark_timer = 0;
-    // snake-heart +1 pop-ups
+    // snake-heart +1 pop-ups (the pop-ups' start values are the program's; a battle keeps them)
     int player_regen_popup_x = 0;
-    int player_regen_popup_y = -100;
+    int player_regen_popup_y = 0;
     int opponent_regen_popup_x = 0;
-    int opponent_regen_popup_y = -100;
+    int opponent_regen_popup_y = 0;
     // Trojan and mana-stone walks
     int trojan_figure_x = 0;
     int trojan_exit_x = 0;
@@ -232,12 +232,12 @@ struct BattleEffects {
     int mana_exit_x = 0;
     int mana_count = 0;
     int trojan_popup_x = 0;
-    int trojan_popup_y = -100;
+    int trojan_popup_y = 0;
     int trojan_popup_value = 0;
-    int heal_popup_x = 0;
-    int heal_popup_y = -100;
-    int hit_spark_x = -500;
-    int hit_spark_y = 0;
+    int heal_popup_x = 50;
+    int heal_popup_y = 60;
+    int hit_spark_x = -50;
+    int hit_spark_y = 60;
     int centre_sprite_lift = 0;
     int dispel_order[SLOT_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // the slots a dispel searches, in order
     // the opponent's hit pose: frames shown, 1..70; 0 at rest

@@ -127,7 +127,7 @@ TEST_F(SnakeHeartTest, HealsOneFourteenFramesAfterTheDamageFrame) {
     EXPECT_EQ(effects.player_regen_popup_x, player_x);
     EXPECT_EQ(effects.player_regen_popup_y, player_y);
     EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 1);
-    EXPECT_EQ(effects.opponent_regen_popup_y, -100);
+    EXPECT_EQ(effects.opponent_regen_popup_y, BattleEffects{}.opponent_regen_popup_y);
 }
 
 TEST_F(SnakeHeartTest, OpponentsHeartHealsAtItsOwnFigure) {
