@@ -37,7 +37,9 @@ TEST_F(FrameLoop, InputLagsThePictureByOneFrame) {
     EXPECT_EQ(main_loop.mouse_y, 150);
     KitTestSetInput(10, 10, MOUSE_LEFT);
     EXPECT_EQ(game_frame(), FRAME_CONTINUE);
-    EXPECT_EQ(stage_map.clicked_icon, 3);
+    // the press hit icon 3 where the pointer was last frame: the set-up took stage 3
+    EXPECT_EQ(stage_map.current_stage, 3);
+    EXPECT_EQ(main_loop.scene, SCENE_STAGE_INTRO);
     EXPECT_EQ(main_loop.mouse_x, 10);
     EXPECT_EQ(main_loop.mouse_y, 10);
 }
