@@ -37,7 +37,7 @@ struct RowSpec {
     int figure_dx;
 };
 
-// Row 9's spec is shown while the condition holds; 31, 32 and 43 show row 9 in phases 0 and 11
+// Row 9 is shown while the condition holds; 31, 32 and 43 show row 9 in phases 0 and 11
 // only, 51 and 52 in every panel phase.
 struct PanelSpec {
     RowSpec row8;
@@ -126,14 +126,14 @@ int described_skill() {
 }
 
 // Fills the value piece of a row; returns false when no value is drawn in this phase.
-bool row_value(const RowSpec& spec, PanelPiece* piece) {
+bool row_value(const RowSpec& row_rule, PanelPiece* piece) {
     int phase = action.battle_phase;
     bool p = phase == PHASE_PLAYER_INPUT;
     bool o = phase == PHASE_OPPONENT_ACT;
-    if (spec.number_in_po_only && !p && !o) return false;
+    if (row_rule.number_in_po_only && !p && !o) return false;
     piece->dx = number_dx;
     piece->text = nullptr;
-    switch (spec.value) {
+    switch (row_rule.value) {
     case VALUE_NONE: return false;
     case VALUE_PLANNED: piece->number = action.planned_amount; return true;
     case VALUE_FIRE_USES: piece->number = action.fire_uses; return true;
@@ -165,8 +165,8 @@ bool row_value(const RowSpec& spec, PanelPiece* piece) {
         piece->number = (p ? opponent : player).element_count[COUNT_DARK];
         return true;
     case VALUE_FIGURE:
-        piece->dx = spec.figure_dx;
-        piece->text = spec.figure;
+        piece->dx = row_rule.figure_dx;
+        piece->text = row_rule.figure;
         return true;
     case VALUE_SALVAGE_NAME: {
         int s = action.last_destroyed_skill;
@@ -178,16 +178,16 @@ bool row_value(const RowSpec& spec, PanelPiece* piece) {
     return false;
 }
 
-PanelRow build_row(const RowSpec& spec) {
+PanelRow build_row(const RowSpec& row_rule) {
     PanelRow row;
-    if (!spec.label) return row;
-    if (spec.label[0] != '\0') {
+    if (!row_rule.label) return row;
+    if (row_rule.label[0] != '\0') {
         row.pieces[0].dx = 0;
-        row.pieces[0].text = spec.label;
+        row.pieces[0].text = row_rule.label;
         row.count = 1;
     }
     PanelPiece value;
-    if (row_value(spec, &value)) row.pieces[row.count++] = value;
+    if (row_value(row_rule, &value)) row.pieces[row.count++] = value;
     return row;
 }
 

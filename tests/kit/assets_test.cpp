@@ -43,14 +43,14 @@ const SheetSpec kSheets[] = {
     {"haikei.bmp", 100, 10, 64, 64},
 };
 
-const SheetSpec& spec(const std::string& file) {
+const SheetSpec& sheet_spec_of(const std::string& file) {
     for (auto& s : kSheets)
         if (file == s.file) return s;
     throw std::runtime_error(file);
 }
 
 std::vector<GraphicHandle> tiles(const std::string& file) {
-    const SheetSpec& s = spec(file);
+    const SheetSpec& s = sheet_spec_of(file);
     std::vector<GraphicHandle> h(s.count, -1);
     LoadImageTiles(path(file).c_str(), s.count, 10, s.rows, s.tile_w, s.tile_h, h.data());
     return h;
