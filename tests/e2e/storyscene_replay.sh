@@ -12,6 +12,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
+source "$SOURCE_DIR/tests/e2e/program_checks.bash"
 
 export XDG_RUNTIME_DIR="$WORK"
 unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
@@ -55,39 +56,8 @@ cmp -s "$WORK/a.frames" "$WORK/b.frames" || { diff "$WORK/a.frames" "$WORK/b.fra
 [ "$(awk '$1 >= 93 { print $2 }' "$WORK/a.frames" | sort -u | wc -l)" -eq 1 ] || fail "the status display changed"
 
 # 3. Escape and a closed window end it with 0.
-printf '0 0 0 0\n30 5 5 0 1\n' >"$WORK/escape.txt"
-(cd "$WORK/play" && KIT_REPLAY="$WORK/escape.txt" KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/escape.frames" "$STORY" 2>/dev/null)
-rc=$?
-[ $rc -eq 0 ] || fail "Escape: exit $rc"
-[ "$(tail -1 "$WORK/escape.frames" | cut -d' ' -f1)" = 29 ] || fail "Escape did not end it at present 29"
-printf '25 quit\n' >"$WORK/quit.txt"
-(cd "$WORK/play" && KIT_REPLAY="$WORK/quit.txt" KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/quit.frames" "$STORY" 2>/dev/null)
-rc=$?
-[ $rc -eq 0 ] || fail "closing the window: exit $rc"
-[ "$(wc -l <"$WORK/quit.frames")" -eq 25 ] || fail "closing at present 25 made $(wc -l <"$WORK/quit.frames") presents"
+check_exits "$STORY" "$WORK/play"
 
 # 4. One copy at a time, in a real window on a virtual display.
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-export STORY WORK BIN_DIR
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -u
-    unset KIT_HEADLESS
-    export SDL_AUDIODRIVER=dummy
-    cd "$WORK/play"
-    KIT_FRAMES=150 KIT_FRAME_LOG="$WORK/first.frames" "$STORY" 2>"$WORK/first.err" &
-    pid=$!
-    for _ in $(seq 100); do [ -s "$WORK/first.frames" ] && break; sleep 0.05; done
-    [ -s "$WORK/first.frames" ] || { kill $pid; cat "$WORK/first.err"; echo "FAIL: the first copy did not start"; exit 1; }
-    KIT_FRAMES=5 "$STORY" 2>"$WORK/second.err"
-    rc=$?
-    [ $rc -eq 255 ] || { kill $pid; echo "FAIL: a second copy exited $rc, not -1"; exit 1; }
-    grep -q "another copy" "$WORK/second.err" || { kill $pid; echo "FAIL: the second copy was not refused for the lock"; exit 1; }
-    # The lock goes by the window title, so a window of that exact title is refused too.
-    KIT_FRAMES=5 "$BIN_DIR/kit_window_probe" "ミストラーデ" >/dev/null 2>&1
-    rc=$?
-    [ $rc -eq 255 ] || { kill $pid; echo "FAIL: the title is not \"ミストラーデ\" (a window of that title exited $rc)"; exit 1; }
-    wait $pid
-    rc=$?
-    [ $rc -eq 0 ] || { cat "$WORK/first.err"; echo "FAIL: the first copy exited $rc"; exit 1; }
-' || fail "one copy at a time"
+check_one_copy "$STORY" "$WORK/play" "ミストラーデ"
 echo ok

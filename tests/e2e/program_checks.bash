@@ -1,0 +1,46 @@
+# Checks every program must pass, for the end-to-end scripts (sourced, not run). They use the
+# caller's fail, WORK and BIN_DIR.
+
+# check_exits PROGRAM DIR: Escape ends it after the frame's present, a closed window before it;
+# both exit 0.
+check_exits() {
+    local prog=$1 dir=$2 rc
+    printf '0 0 0 0\n30 5 5 0 1\n' >"$WORK/escape.txt"
+    (cd "$dir" && KIT_REPLAY="$WORK/escape.txt" KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/escape.frames" "$prog" 2>/dev/null)
+    rc=$?
+    [ $rc -eq 0 ] || fail "Escape: exit $rc"
+    # The key is down from the pump of present 29 on, which the Escape test right after it reads.
+    [ "$(tail -1 "$WORK/escape.frames" | cut -d' ' -f1)" = 29 ] || fail "Escape did not end it at present 29"
+    printf '25 quit\n' >"$WORK/quit.txt"
+    (cd "$dir" && KIT_REPLAY="$WORK/quit.txt" KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/quit.frames" "$prog" 2>/dev/null)
+    rc=$?
+    [ $rc -eq 0 ] || fail "closing the window: exit $rc"
+    [ "$(wc -l <"$WORK/quit.frames")" -eq 25 ] || fail "closing at present 25 made $(wc -l <"$WORK/quit.frames") presents"
+}
+
+# check_one_copy PROGRAM DIR TITLE: in a real window on a virtual display, a second copy and a
+# window of the same title are refused with -1 while the first runs.
+check_one_copy() {
+    command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+    PROG=$1 DIR=$2 TITLE=$3 WORK=$WORK BIN_DIR=$BIN_DIR xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        set -u
+        unset KIT_HEADLESS
+        export SDL_AUDIODRIVER=dummy
+        cd "$DIR"
+        KIT_FRAMES=150 KIT_FRAME_LOG="$WORK/first.frames" "$PROG" 2>"$WORK/first.err" &
+        pid=$!
+        for _ in $(seq 100); do [ -s "$WORK/first.frames" ] && break; sleep 0.05; done
+        [ -s "$WORK/first.frames" ] || { kill $pid; cat "$WORK/first.err"; echo "FAIL: the first copy did not start"; exit 1; }
+        KIT_FRAMES=5 "$PROG" 2>"$WORK/second.err"
+        rc=$?
+        [ $rc -eq 255 ] || { kill $pid; echo "FAIL: a second copy exited $rc, not -1"; exit 1; }
+        grep -q "another copy" "$WORK/second.err" || { kill $pid; echo "FAIL: the second copy was not refused for the lock"; exit 1; }
+        # The lock goes by the window title, so a window of that exact title is refused too.
+        KIT_FRAMES=5 "$BIN_DIR/kit_window_probe" "$TITLE" >/dev/null 2>&1
+        rc=$?
+        [ $rc -eq 255 ] || { kill $pid; echo "FAIL: the title is not \"$TITLE\" (a window of that title exited $rc)"; exit 1; }
+        wait $pid
+        rc=$?
+        [ $rc -eq 0 ] || { cat "$WORK/first.err"; echo "FAIL: the first copy exited $rc"; exit 1; }
+    ' || fail "one copy at a time"
+}
