@@ -1,5 +1,7 @@
 #include "assets.h"
 #include "battle_state.h"
+#include "box.h"
+#include "box_state.h"
 #include "game_main.h"
 #include "kit.h"
 #include "skills.h"
@@ -74,7 +76,7 @@ void handle_frame_input() {
         test_command_row();
         test_target_column();
         test_stage_icons();
-        // The box's slot column, list and exit button (run_box_input) come here.
+        run_box_input();
         if (main_loop.button_held == 0) {
             main_loop.button_held = 1;
             main_loop.mouse_down = 1;
@@ -83,6 +85,6 @@ void handle_frame_input() {
         main_loop.button_held = 0;
         main_loop.mouse_down = 0;
         main_loop.last_click_value = 0;
-        // The box's click lock (box_click_lock := 0) is released here.
+        box.box_click_lock = 0;
     }
 }

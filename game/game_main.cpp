@@ -2,6 +2,7 @@
 
 #include "battle_frame.h"
 #include "battle_setup.h"
+#include "box.h"
 #include "kit.h"
 #include "stage_map.h"
 #include "stage_intro.h"
@@ -16,8 +17,8 @@ int game_frame() {
     if (main_loop.scene == SCENE_BATTLE) run_battle_frame();
     if (main_loop.scene == SCENE_STAGE_MAP) run_stage_map();
     if (stage_map.clicked_icon >= 1 && stage_map.clicked_icon <= 17) set_up_battle();
-    // if (stage_map.clicked_icon == ICON_BOX) open_box();
-    // if (main_loop.scene == SCENE_BOX) draw_box();
+    if (stage_map.clicked_icon == ICON_BOX) open_box();
+    if (main_loop.scene == SCENE_BOX) draw_box();
     if (main_loop.scene == SCENE_STAGE_INTRO) run_stage_intro();
     // if (main_loop.scene == SCENE_REWARD) run_reward_screen();
     // if (main_loop.scene == SCENE_VICTORY) run_victory_step();
