@@ -42,12 +42,14 @@ test-sanitize: build-sanitize
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# A minute of fuzzing the BMP decoder (clang's libFuzzer, with ASan and UBSan).
+# A minute each of fuzzing the BMP decoder and the save loader (clang's libFuzzer, ASan, UBSan).
 fuzz: deps
 	@cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON >/dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target bmp_fuzz
-	mkdir -p build/fuzz/corpus && build/fuzz/bin/bmp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus tests/fuzz/seeds
+	@cmake --build build/fuzz -j $(JOBS) --target bmp_fuzz save_fuzz
+	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus
+	build/fuzz/bin/bmp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
+	build/fuzz/bin/save_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
 
 clean:
 	rm -rf $(RUN_BUILD)
