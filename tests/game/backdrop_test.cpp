@@ -326,6 +326,70 @@ TEST_F(BackdropTest, PillarsAndGroundByWeatherAndStage) {
     }
 }
 
+// The scenery pieces by stage and weather, in drawing order: the small kind-3 piece (index 0) and
+// kind-2 piece (index 1) at column 5 (x 200), the tall piece at column 7 (x 420).
+TEST_F(BackdropTest, SceneryByStageAndWeather) {
+    make_stand_in_sheet(haikei_tiles, haikei_tile_count, 64);
+    make_stand_in_sheet(a2_tiles, a2_tile_count, 50);
+    const auto drawn_at = [](int x) {
+        std::string seen;
+        for (const KitDrawCall& d : KitTestDrawCalls()) {
+            if (d.op != "DrawImage" || d.x != x) continue;
+            for (int k = 0; k < haikei_tile_count; k++)
+                if (d.handle == haikei_tiles[k]) seen += "h" + std::to_string(k) + "@" + std::to_string(d.y) + " ";
+            for (int k = 0; k < a2_tile_count; k++)
+                if (d.handle == a2_tiles[k]) seen += "a" + std::to_string(k) + "@" + std::to_string(d.y) + " ";
+        }
+        return seen;
+    };
+    struct Case {
+        int stage, weather, anim_phase4;
+        const char* small;
+        const char* tall;
+    };
+    const Case cases[] = {
+        {3, WEATHER_CLEAR, 0, "h41@167 h40@167 ", "h50@108 h60@172 "},
+        {1, WEATHER_RAIN, 0, "h41@167 h40@167 ", "h50@108 h60@172 "},
+        {5, WEATHER_SNOW, 0, "h47@167 h46@167 ", "h56@108 h66@172 "},
+        {4, WEATHER_DARK, 0, "h43@167 h42@167 ", ""},
+        {6, WEATHER_CLEAR, 0, "a70@170 a50@120 a60@170 ", "h34@108 h44@172 "},
+        {10, WEATHER_SNOW, 0, "a71@170 a51@120 a61@170 ", "h54@108 h64@172 "},
+        {8, WEATHER_DARK, 0, "a72@170 a52@120 a62@170 ", "h55@108 h65@172 "},
+        {11, WEATHER_CLEAR, 0, "a53@120 a63@170 h40@170 ", "a80@120 a90@170 "},
+        {13, WEATHER_SNOW, 0, "a54@120 a64@170 h46@170 ", "a80@120 a90@170 "},
+        {12, WEATHER_DARK, 0, "a55@120 a65@170 h42@170 ", "a81@120 a91@170 "},
+        {14, WEATHER_RAIN, 0, "a73@170 a83@170 ", "a80@120 a90@170 "},
+        {17, WEATHER_SNOW, 0, "a74@170 a74@170 ", "a80@120 a90@170 "},
+        {15, WEATHER_DARK, 10, "a75@170 a75@170 ", "a82@120 a91@170 "},
+    };
+    for (const Case& c : cases) {
+        stage_map.current_stage = c.stage;
+        backdrop.weather = c.weather;
+        clocks.anim_phase4 = c.anim_phase4;
+        backdrop.cloud_count = 0;
+        backdrop.backdrop_row_x = 1000;
+        for (int i = 0; i < PILLAR_COUNT; i++) backdrop.pillar_kind[i] = 0;
+        for (int i = 0; i < CLOUD_ENTRIES; i++) backdrop.splash_x[i] = 800;
+        // Every particle slot taken, far above the screen: none starts or lands.
+        for (int i = 0; i < PARTICLE_COUNT; i++) {
+            backdrop.precip_kind[i] = 1;
+            backdrop.precip_x[i] = 0;
+            backdrop.precip_y[i] = -10000;
+        }
+        for (int i = 0; i < SCENERY_COUNT; i++) backdrop.scenery_kind[i] = 0;
+        backdrop.scenery_kind[0] = 3;
+        backdrop.scenery_column[0] = 5;
+        backdrop.scenery_kind[1] = 2;
+        backdrop.scenery_column[1] = 5;
+        backdrop.scenery_kind[2] = 1;
+        backdrop.scenery_column[2] = 7;
+        KitTestClearDrawCalls();
+        draw_backdrop();
+        EXPECT_EQ(drawn_at(200), c.small) << "stage " << c.stage << " weather " << c.weather;
+        EXPECT_EQ(drawn_at(420), c.tall) << "stage " << c.stage << " weather " << c.weather;
+    }
+}
+
 TEST_F(BackdropTest, DarkSkyPillarsBobAndDriftFromTurnTen) {
     backdrop.weather = WEATHER_DARK;
     backdrop.cloud_count = 0;
