@@ -79,6 +79,38 @@ TEST_F(StageIntro, BeatsAndTheBattleMusicAtTheirFrames) {
     EXPECT_EQ(heard, expected);
 }
 
+// Every stage's label and picture, written out rather than read back from the stage table.
+TEST_F(StageIntro, EveryStageShowsItsLabelAndOpponent) {
+    make_stand_in_sheet(a_tiles, a_tile_count, 50);
+    make_stand_in_sheet(a2_tiles, a2_tile_count, 50);
+    struct Case {
+        int stage;
+        const char* label;
+        bool sheet_a;
+        int tile;
+    };
+    const Case cases[] = {{1, "stage 01", true, 1},    {2, "stage 02", true, 5},    {3, "stage 03", true, 6},
+                          {4, "stage 04", true, 7},    {5, "stage 05", true, 8},    {6, "stage 06", true, 9},
+                          {7, "stage 07", false, 0},   {8, "stage 08", false, 1},   {9, "stage 09", false, 2},
+                          {10, "stage 10", false, 3},  {11, "stage 11", false, 4},  {12, "stage 12", false, 9},
+                          {13, "stage 13", false, 6},  {14, "stage 14", false, 7},  {15, "stage 15", false, 8},
+                          {16, "stage 16", false, 5},  {17, "stage extra", false, 59}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(stage_label(c.stage), c.label);
+        stage_map.current_stage = c.stage;
+        action.phase_timer = 0;
+        KitTestClearDrawCalls();
+        run_intro_frames(1);
+        int shown = 0;
+        for (const KitDrawCall& d : KitTestDrawCalls())
+            if (d.op == "DrawImage" && d.x == 520 && d.y == 190) {
+                EXPECT_EQ(d.handle, (c.sheet_a ? a_tiles : a2_tiles)[c.tile]) << "stage " << c.stage;
+                shown++;
+            }
+        EXPECT_EQ(shown, 1) << "stage " << c.stage;
+    }
+}
+
 // Frame n of the intro against the same picture drawn by hand.
 struct IntroFrameCase {
     const char* name;
