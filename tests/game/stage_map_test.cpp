@@ -195,10 +195,11 @@ TEST_F(StageMapTest, EveryStagePreviewsItsOpponent) {
 }
 
 // Each frame at most one letter takes one step of 0 -> 10 -> -40 -> 0, and each letter is drawn
-// from the tile its look gives.
+// from the tile its look gives. The draw has eleven outcomes, so some frames change no letter.
 TEST_F(StageMapTest, TitleLettersStepThroughTheirLooks) {
     int before[title_letter_count] = {};
     std::set<int> looks_seen[title_letter_count];
+    int still_frames = 0;
     for (int n = 0; n < 400; n++) {
         std::vector<Drawn> letters;
         for (const Drawn& d : frame(600, 470))
@@ -217,7 +218,10 @@ TEST_F(StageMapTest, TitleLettersStepThroughTheirLooks) {
             before[j] = look;
         }
         EXPECT_LE(changed, 1);
+        still_frames += changed == 0;
     }
+    EXPECT_GT(still_frames, 0);
+    EXPECT_LT(still_frames, 200);
     for (int j = 0; j < title_letter_count; j++) EXPECT_EQ(looks_seen[j], (std::set<int>{0, 10, -40})) << j;
 }
 
