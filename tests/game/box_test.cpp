@@ -242,7 +242,10 @@ TEST_F(BoxTest, ListColumnsAndLinesHaveStrictEdges) {
         box.deck_overuse = 0;
         press(c.x, c.y);
         release();
-        EXPECT_EQ(player.slots[9], c.row < 0 ? 0 : skill_order[c.row]);
+        // All ten: on x 137..144 the slot column takes the press first and moves the edited slot.
+        std::vector<int> want(SLOT_COUNT, 0);
+        if (c.row >= 0) want[9] = skill_order[c.row];
+        EXPECT_EQ(slots(), want);
     }
 }
 
