@@ -197,6 +197,7 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldOne) {
     save_game();
     EXPECT_EQ(read_file("hako.txt"), old);
     EXPECT_TRUE(exists("hako.txt.tmp/keep"));
+    EXPECT_TRUE(exists("hako.dat"));  // the companion comes first, whatever becomes of the save
     EXPECT_EQ(read_file("hako.dat"), "");
 
     // The name is taken by a folder that a file cannot replace.
