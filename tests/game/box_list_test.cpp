@@ -188,6 +188,22 @@ TEST_F(BoxListTest, TheDescriptionFollowsTheEditedSlotAndNoDataTheSelectedEntry)
     EXPECT_EQ(description_area_hash(), drawn_by_hand({}));
 }
 
+TEST_F(BoxListTest, SlotNamesSitInTheirRowsInTheTextColour) {
+    battle_test::deal(player, {1, 0, 3, 4, 5, 6, 7, 8, 9, 10});
+    auto column_hash = [] {
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 120; y < 340; ++y)
+            for (int x = 0; x < 137; ++x) h = (h ^ KitTestPixel(x, y)) * 1099511628211ull;
+        return h;
+    };
+    frame();
+    const uint64_t got = column_hash();
+    ClearDrawTarget();
+    for (int n = 1; n <= SLOT_COUNT; n++)
+        if (player.slots[n - 1] != 0) DrawTextAt(15, 132 + 20 * (n - 1), skill_def(player.slots[n - 1]).name, MakeColor(255, 255, 255));
+    EXPECT_EQ(got, column_hash());
+}
+
 TEST_F(BoxListTest, TheCardPictureIsTheSelectedEntrysWhileOwned) {
     battle_test::make_stand_in_sheet(b_tiles, b_tile_count, 100);
     struct Case {
