@@ -152,6 +152,75 @@ TEST_F(BackdropTest, ASetUpStartsClearWithOneToFiveCloudsAndParksTheRest) {
     }
 }
 
+// Each star's tile by weather, colour set and the phase it is drawn with (the twinkle may move a
+// few phases on first; the phase left after the frame is the one drawn).
+TEST_F(BackdropTest, StarsByWeatherColourAndPhase) {
+    make_stand_in_sheet(suuji_tiles, suuji_tile_count, 20);
+    const int weathers[] = {WEATHER_CLEAR, WEATHER_DARK, WEATHER_RAIN, WEATHER_SNOW};
+    for (int w : weathers) {
+        backdrop.weather = w;
+        backdrop.cloud_count = 0;
+        for (int i = 0; i < STAR_COUNT; i++) {
+            backdrop.star_x[i] = 5 * i + 1;
+            backdrop.star_y[i] = 40;
+            backdrop.star_phase[i] = i % 5;
+            backdrop.star_colour[i] = i / 5 % 3;
+        }
+        KitTestClearDrawCalls();
+        draw_backdrop();
+        for (int i = 0; i < STAR_COUNT; i++) {
+            const int phase = backdrop.star_phase[i], colour = backdrop.star_colour[i];
+            int tile = -1;
+            if (w == WEATHER_DARK) tile = 74 + phase;
+            if (w == WEATHER_CLEAR && phase <= 3 && colour == 0) tile = 33 + phase;
+            if (w == WEATHER_CLEAR && phase <= 3 && colour == 1) tile = 70 + phase;
+            std::vector<int> drawn;
+            for (const KitDrawCall& d : KitTestDrawCalls())
+                if (d.op == "DrawImage" && d.x == 5 * i + 1 && d.y == 40)
+                    for (int k = 0; k < suuji_tile_count; k++)
+                        if (d.handle == suuji_tiles[k]) drawn.push_back(k);
+            EXPECT_EQ(drawn, tile < 0 ? std::vector<int>{} : std::vector<int>{tile})
+                << "weather " << w << " star " << i << " colour " << colour << " phase " << phase;
+        }
+    }
+}
+
+// A shower in clear weather: each shooting star is drawn, then moves and wraps; none in rain.
+TEST_F(BackdropTest, ShootingStarsFallAndWrap) {
+    make_stand_in_sheet(suuji_tiles, suuji_tile_count, 20);
+    backdrop.night_event = NIGHT_SHOOTING_STARS;
+    for (int i = 0; i < STAR_COUNT; i++) backdrop.star_colour[i] = 2;  // the plain stars draw nothing
+    for (int i = 0; i < SHOOTING_STAR_COUNT; i++) {
+        backdrop.shooting_star_x[i] = 200;
+        backdrop.shooting_star_y[i] = -300;
+    }
+    backdrop.shooting_star_x[0] = 100;
+    backdrop.shooting_star_y[0] = 298;
+    backdrop.shooting_star_speed[0] = 2;
+    backdrop.shooting_star_x[1] = 639;
+    backdrop.shooting_star_y[1] = 10;
+    backdrop.shooting_star_speed[1] = 5;
+    backdrop.shooting_star_x[2] = 300;
+    backdrop.shooting_star_y[2] = 296;  // reaches 300: not yet past it
+    backdrop.shooting_star_speed[2] = 0;
+    clocks.blink_phase = 10;
+    KitTestClearDrawCalls();
+    draw_backdrop();
+    EXPECT_EQ(draws_of(suuji_tiles[34], 298), 1);
+    EXPECT_EQ(draws_of(suuji_tiles[34], 10), 1);
+    EXPECT_EQ(draws_of(suuji_tiles[33]), 0);
+    EXPECT_EQ(backdrop.shooting_star_x[0], 106);
+    EXPECT_EQ(backdrop.shooting_star_y[0], -50);
+    EXPECT_EQ(backdrop.shooting_star_x[1], -50);
+    EXPECT_EQ(backdrop.shooting_star_y[1], 14);
+    EXPECT_EQ(backdrop.shooting_star_x[2], 304);
+    EXPECT_EQ(backdrop.shooting_star_y[2], 300);
+    backdrop.weather = WEATHER_RAIN;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.shooting_star_x[0], 106);
+    EXPECT_EQ(backdrop.shooting_star_y[0], -50);
+}
+
 // Collisions counted in one frame set the weather of the next.
 TEST_F(BackdropTest, SixCollisionsInOneFrameBringRainTheFrameAfter) {
     crowd_clouds(6);
