@@ -215,6 +215,7 @@ TEST_F(BoxListTest, TheCardPictureIsTheSelectedEntrysWhileOwned) {
         const int k = skill_order[c.row];
         box.skill_stock[k] = c.stock;
         box.box_sel_row = c.row;
+        ClearDrawTarget();
         KitTestClearDrawCalls();
         draw_box_card();
         const std::vector<KitDrawCall> d = KitTestDrawCalls();
@@ -222,7 +223,14 @@ TEST_F(BoxListTest, TheCardPictureIsTheSelectedEntrysWhileOwned) {
         if (c.drawn) {
             EXPECT_EQ(d[0].op, "DrawImageStretched");
             EXPECT_EQ(d[0].handle, b_tiles[k]);
-            EXPECT_EQ(KitTestPixel(10, 18) != 0, true);
+            // Exactly 10..109 by 18..117, the tile's own size.
+            const uint32_t tile = 0x010101u * static_cast<uint32_t>(k + 1);
+            EXPECT_EQ(KitTestPixel(10, 18), tile);
+            EXPECT_EQ(KitTestPixel(109, 117), tile);
+            EXPECT_EQ(KitTestPixel(9, 18), 0u);
+            EXPECT_EQ(KitTestPixel(10, 17), 0u);
+            EXPECT_EQ(KitTestPixel(110, 117), 0u);
+            EXPECT_EQ(KitTestPixel(109, 118), 0u);
         }
     }
 }
