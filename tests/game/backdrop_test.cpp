@@ -317,6 +317,50 @@ TEST_F(BackdropTest, AWholeFieldSkillDarkensTheSkyButKeepsRainAndSnow) {
     }
 }
 
+// The cloud clock: never quicker than every fifth frame; moves at tick 0, new cloud shapes at
+// tick 1, new splash shapes at tick 4, only for the clouds in play.
+TEST_F(BackdropTest, TheCloudClockMovesAndReshapesTheCloudsInPlay) {
+    backdrop.cloud_count = 2;
+    backdrop.cloud_period = 1;  // wind hits took it below 5
+    backdrop.cloud_tick = 4;
+    backdrop.cloud_x[0] = 50;
+    backdrop.cloud_y[0] = 150;
+    backdrop.cloud_x[1] = 700;  // index 1 moves at least 1: past 700, back to the left
+    backdrop.cloud_y[1] = 9;
+    backdrop.cloud_x[2] = 300;
+    backdrop.cloud_y[2] = -60;
+    for (int i = 0; i < CLOUD_ENTRIES; i++) backdrop.cloud_shape[i] = backdrop.splash_shape[i] = 5;
+    draw_backdrop();
+    EXPECT_EQ(backdrop.cloud_period, 4);
+    EXPECT_EQ(backdrop.cloud_tick, 0);
+    EXPECT_GE(backdrop.cloud_x[0], 50);
+    EXPECT_LE(backdrop.cloud_x[0], 52);
+    EXPECT_TRUE(backdrop.cloud_y[0] == 149 || backdrop.cloud_y[0] == 150) << backdrop.cloud_y[0];
+    EXPECT_EQ(backdrop.cloud_x[1], -100);
+    EXPECT_EQ(backdrop.cloud_y[1], 10);  // 8 or 10; below 10 gains 2
+    EXPECT_EQ(backdrop.cloud_x[2], 300);
+    EXPECT_EQ(backdrop.cloud_y[2], -60);
+    EXPECT_EQ(backdrop.cloud_shape[0], 5);
+    draw_backdrop();  // tick 1
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(backdrop.cloud_shape[i] % 10, 0);
+        EXPECT_LE(backdrop.cloud_shape[i], 30);
+        EXPECT_EQ(backdrop.splash_shape[i], 5);
+    }
+    EXPECT_EQ(backdrop.cloud_shape[2], 5);
+    draw_backdrop();
+    draw_backdrop();
+    draw_backdrop();  // tick 4
+    EXPECT_EQ(backdrop.cloud_tick, 4);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(backdrop.splash_shape[i] % 10, 0);
+        EXPECT_LE(backdrop.splash_shape[i], 30);
+    }
+    EXPECT_EQ(backdrop.splash_shape[2], 5);
+    draw_backdrop();  // tick 0 again after period + 1 frames
+    EXPECT_EQ(backdrop.cloud_tick, 0);
+}
+
 TEST_F(BackdropTest, CloudCountIsCappedAtNineteenWhenDrawn) {
     backdrop.cloud_count = 20;  // a hit may raise it to 20 for a frame
     backdrop.weather = WEATHER_RAIN;
