@@ -349,7 +349,8 @@ TEST_F(BackdropTest, TheCloudClockMovesAndReshapesTheCloudsInPlay) {
     }
     EXPECT_EQ(backdrop.cloud_shape[2], 5);
     draw_backdrop();
-    draw_backdrop();
+    draw_backdrop();  // tick 3
+    for (int i = 0; i < 2; i++) EXPECT_EQ(backdrop.splash_shape[i], 5);
     draw_backdrop();  // tick 4
     EXPECT_EQ(backdrop.cloud_tick, 4);
     for (int i = 0; i < 2; i++) {
