@@ -367,6 +367,24 @@ TEST_F(BoxTest, SlotFrameBarsAndCursorSitAtTheirPlaces) {
     EXPECT_EQ(d[128], "22@-10,210") << "the cursor, second pose";
 }
 
+TEST_F(BoxTest, BarsAreBlendedAtThePulseAndTheCursorIsNot) {
+    battle_test::make_stand_in_sheet(suuji_tiles, suuji_tile_count, 20);
+    std::vector<uint32_t> px(20 * 20, 0xC8C8C8u);
+    suuji_tiles[25] = KitTestMakeImage(20, 20, px.data());  // the slot bar's lower middle
+    std::fill(px.begin(), px.end(), 0u);
+    suuji_tiles[28] = KitTestMakeImage(20, 20, px.data());  // the frame's row middle under it
+    open();
+    click(60, slot_y(5));
+    clocks.pulse_alpha = 100;
+    clocks.blink_phase = 10;
+    ClearDrawTarget();
+    draw_box();
+    const int bar = KitTestPixel(12, 211) & 255;  // left of the slot's name
+    EXPECT_GT(bar, 200 * 100 / 255 - 3);
+    EXPECT_LT(bar, 200 * 100 / 255 + 3);
+    EXPECT_EQ(KitTestPixel(5, 215), 0x010101u * 23) << "the cursor, tile 22, drawn opaque";
+}
+
 TEST_F(BoxTest, TheEmptyEntryHasNoListBar) {
     battle_test::make_stand_in_sheet(suuji_tiles, suuji_tile_count, 20);
     open();
