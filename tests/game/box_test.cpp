@@ -311,6 +311,29 @@ TEST_F(BoxTest, TheExitAreaHasStrictEdges) {
     }
 }
 
+TEST_F(BoxTest, OutsideTheBoxItsTestsDoNothing) {
+    box.skill_stock[13] = 1;
+    open();
+    for (int scene : {SCENE_STAGE_MAP, SCENE_REWARD, SCENE_STAGE_INTRO}) {
+        SCOPED_TRACE(scene);
+        main_loop.scene = scene;
+        box.box_sel_slot = 2;
+        box.box_sel_row = 0;
+        KitTestClearSounds();
+        for (int k = 0; k < box_skill_ids; k++) box.skill_free[k] = box.skill_stock[k];
+        press(60, slot_y(4));            // slot column
+        press(entry_x(13), entry_y(13)); // list
+        press(70, 460);                  // exit
+        release();
+        EXPECT_EQ(main_loop.scene, scene);
+        EXPECT_EQ(box.box_sel_slot, 2);
+        EXPECT_EQ(box.box_sel_row, 0);
+        EXPECT_EQ(slots(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(clicks(), 0);
+        EXPECT_FALSE(std::ifstream("hako.txt").good()) << "saved outside the box";
+    }
+}
+
 TEST_F(BoxTest, TheFirstFrameEmptiesSlotsNotOwnedAndDropsAnOverUsedDeck) {
     box.skill_stock[12] = 0;
     battle_test::deal(player, {1, 12, 3, 4, 5, 6, 7, 8, 9, 10});
