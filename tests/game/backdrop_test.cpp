@@ -504,6 +504,56 @@ TEST_F(BackdropTest, SceneryByStageAndWeather) {
     }
 }
 
+// The scenery columns by stage, at the middle column and 280 to either side, and where they lie
+// among the layers: S sky or veil, C columns, G ground, T top band, K portrait frames.
+TEST_F(BackdropTest, SceneryColumnsByStageAndTheirLayer) {
+    make_stand_in_sheet(haikei_tiles, haikei_tile_count, 64);
+    const uint32_t px[4] = {1, 1, 1, 1};
+    karuta3_image = KitTestMakeImage(2, 2, px);
+    struct Case {
+        int stage;
+        const char* columns;  // at x 333, 53 and 613
+        const char* layers;
+    };
+    const char* tall = "h39@164 h29@100 h29@36 h19@-28 ";
+    const char* short_ = "h39@164 h29@100 h19@36 ";
+    const Case cases[] = {{1, tall, "SSSGCTSKK"},   {4, tall, "SSSGCTSKK"},   {7, tall, "SSSGCTSKK"},
+                          {11, tall, "SSSGCTSKK"},  {2, short_, "SSCSGSKK"},  {5, short_, "SSCSGSKK"},
+                          {8, short_, "SSCSGSKK"},  {12, short_, "SSCSGSKK"}, {3, "", "SSSGSKK"},
+                          {17, "", "SSSGSKK"}};
+    for (const Case& c : cases) {
+        stage_map.current_stage = c.stage;
+        backdrop.cloud_count = 0;
+        backdrop.backdrop_row_x = 333;
+        for (int i = 0; i < PILLAR_COUNT; i++) backdrop.pillar_kind[i] = 0;
+        for (int i = 0; i < SCENERY_COUNT; i++) backdrop.scenery_kind[i] = 0;
+        for (int i = 0; i < CLOUD_ENTRIES; i++) backdrop.splash_x[i] = 800;
+        KitTestClearDrawCalls();
+        draw_backdrop();
+        std::string at[3], layers;
+        const int xs[3] = {333, 53, 613};
+        for (const KitDrawCall& d : KitTestDrawCalls()) {
+            char layer = 0;
+            if (d.op == "DrawRectangle") layer = 'S';
+            if (d.op == "DrawImage" && d.handle == karuta3_image && d.y == 0 && (d.x == 5 || d.x == 505)) layer = 'K';
+            if (d.op == "DrawImage" && d.handle == haikei_tiles[0] && d.y == 167) layer = 'G';
+            if (d.op == "DrawImage" && d.handle == haikei_tiles[9] && d.y == 0) layer = 'T';
+            for (int k = 0; k < 3; k++) {
+                if (d.op != "DrawImage" || d.x != xs[k]) continue;
+                for (int t : {19, 29, 39})
+                    if (d.handle == haikei_tiles[t]) {
+                        at[k] += "h" + std::to_string(t) + "@" + std::to_string(d.y) + " ";
+                        layer = 'C';
+                    }
+            }
+            if (layer == 'S' || layer == 'K' || (layer && (layers.empty() || layers.back() != layer)))
+                layers += layer;
+        }
+        for (int k = 0; k < 3; k++) EXPECT_EQ(at[k], c.columns) << "stage " << c.stage << " x " << xs[k];
+        EXPECT_EQ(layers, c.layers) << "stage " << c.stage;
+    }
+}
+
 TEST_F(BackdropTest, DarkSkyPillarsBobAndDriftFromTurnTen) {
     backdrop.weather = WEATHER_DARK;
     backdrop.cloud_count = 0;
