@@ -112,6 +112,74 @@ TEST_F(BackdropTest, StarsFromSixInTheEveningAndShowersOnlyFromSeven) {
     }
 }
 
+// The set-up's random numbers, drawn again in their order from the same seed: night event, middle
+// column, green and veil, stars and shooting stars (18:00-5:59), pillars, scenery, clouds.
+TEST_F(BackdropTest, TheSetUpDrawsItsRandomNumbersInOrder) {
+    for (int hour : {22, 18, 12}) {
+        for (uint32_t seed = 1; seed <= 4; seed++) {
+            ASSERT_EQ(KitTestStart(seed), 0);
+            backdrop = Backdrop{};
+            set_up_at(hour, 0);
+            const Backdrop got = backdrop;
+            const ColorValue sky = sky_colour;
+
+            ASSERT_EQ(KitTestStart(seed), 0);
+            SCOPED_TRACE("hour " + std::to_string(hour) + " seed " + std::to_string(seed));
+            const int night = hour == 22 && RandomUpTo(7) == 0 ? NIGHT_SHOOTING_STARS : NIGHT_NONE;
+            EXPECT_EQ(got.night_event, night);
+            EXPECT_EQ(got.backdrop_row_x, RandomUpTo(680) - 200);
+            const SkyRow& row = sky_colour_table[sky_row_of(hour, 0)];
+            const int p = RandomUpTo(10);
+            EXPECT_EQ(got.sky_overlay_alpha, row.base_alpha + RandomUpTo(15));
+            EXPECT_EQ(sky, MakeColor(row.red, row.green + p, row.blue));
+            if (hour != 12) {
+                for (int i = 0; i < STAR_COUNT; i++) {
+                    EXPECT_EQ(got.star_x[i], RandomUpTo(620));
+                    EXPECT_EQ(got.star_y[i], RandomUpTo(125) - 20);
+                    EXPECT_EQ(got.star_phase[i], RandomUpTo(2));
+                    EXPECT_EQ(got.star_colour[i], RandomUpTo(2));
+                }
+                for (int i = 0; i < SHOOTING_STAR_COUNT; i++) {
+                    EXPECT_EQ(got.shooting_star_x[i], RandomUpTo(620));
+                    EXPECT_EQ(got.shooting_star_y[i], -RandomUpTo(400));
+                    EXPECT_EQ(got.shooting_star_speed[i], RandomUpTo(5));
+                }
+            }
+            for (int i = 0; i < PILLAR_COUNT; i++) {
+                EXPECT_EQ(got.pillar_x[i], 40 * i + RandomUpTo(10) - 170);
+                EXPECT_EQ(got.pillar_y[i], RandomUpTo(120));
+                EXPECT_EQ(got.pillar_kind[i], RandomUpTo(2));
+                EXPECT_EQ(got.pillar_bob_dir[i], RandomUpTo(1));
+                EXPECT_EQ(got.pillar_drift_dir[i], RandomUpTo(1));
+            }
+            for (int i = 0; i < SCENERY_COUNT; i++) {
+                EXPECT_EQ(got.scenery_kind[i], RandomUpTo(3));
+                EXPECT_EQ(got.scenery_column[i], RandomUpTo(10));
+            }
+            int cloud_x[CLOUD_ENTRIES], cloud_y[CLOUD_ENTRIES];
+            for (int i = 0; i < CLOUD_ENTRIES; i++) {
+                if (i % 2 == 1) {
+                    cloud_y[i] = -60;
+                    cloud_x[i] = RandomUpTo(620);
+                } else {
+                    cloud_y[i] = RandomUpTo(20) + 10;
+                    cloud_x[i] = -100;
+                }
+            }
+            const int count = RandomUpTo(4) + 1;
+            EXPECT_EQ(got.cloud_count, count);
+            for (int i = 0; i < count; i++) {
+                cloud_x[i] = 10 * i + RandomUpTo(600) - 60;
+                cloud_y[i] = RandomUpTo(40) + 5;
+            }
+            for (int i = 0; i < CLOUD_ENTRIES; i++) {
+                EXPECT_EQ(got.cloud_x[i], cloud_x[i]) << "cloud " << i;
+                EXPECT_EQ(got.cloud_y[i], cloud_y[i]) << "cloud " << i;
+            }
+        }
+    }
+}
+
 TEST_F(BackdropTest, ADaytimeBattleKeepsTheStarsOfTheLastNight) {
     set_up_at(23, 0);
     const Backdrop night = backdrop;
