@@ -440,6 +440,46 @@ TEST_F(BackdropTest, CloudCountIsCappedAtNineteenWhenDrawn) {
     }
 }
 
+// New particles start under a cloud (the draw may take the first parked entry too) and fall in the
+// same frame: a raindrop 4 down and maybe 1 left, a snowflake 2 down and then its sway.
+TEST_F(BackdropTest, RainAndSnowStartUnderTheClouds) {
+    struct Case {
+        int weather, kind, min_started;
+    };
+    for (const Case& c : {Case{WEATHER_RAIN, 1, 30}, Case{WEATHER_SNOW, 2, 10}}) {
+        backdrop.weather = c.weather;
+        for (int i = 0; i < PARTICLE_COUNT; i++) backdrop.precip_kind[i] = 0;
+        backdrop.cloud_count = 1;
+        backdrop.cloud_tick = 10;
+        backdrop.cloud_period = 60;
+        for (int i = 0; i < 2; i++) {  // cloud 0 in play, cloud 1 parked
+            backdrop.cloud_x[i] = 100 + 300 * i;
+            backdrop.cloud_y[i] = 50;
+        }
+        int started = 0;
+        for (int f = 0; f < 40; f++) {
+            for (int i = 0; i < PARTICLE_COUNT; i++) backdrop.precip_kind[i] = 0;
+            draw_backdrop();
+            for (int i = 0; i < PARTICLE_COUNT; i++) {
+                if (backdrop.precip_kind[i] == 0) continue;
+                started++;
+                EXPECT_EQ(backdrop.precip_kind[i], c.kind);
+                const int x = backdrop.precip_x[i], y = backdrop.precip_y[i];
+                const bool under_0 = x >= 100 + 5 - 4 && x <= 100 + 75 + 2;
+                const bool under_1 = x >= 400 + 5 - 4 && x <= 400 + 75 + 2;
+                EXPECT_TRUE(under_0 || under_1) << "x " << x;
+                if (c.kind == 1) {
+                    EXPECT_EQ(y, 50 + 40 + 4);
+                } else {
+                    EXPECT_GE(y, 50 + 40 + 2 - 3);
+                    EXPECT_LE(y, 50 + 40 + 2);
+                }
+            }
+        }
+        EXPECT_GE(started, c.min_started) << c.weather;
+    }
+}
+
 TEST_F(BackdropTest, ParticlesFallAndAreDrawnOnceMoreWhereTheyLand) {
     make_stand_in_sheet(haikei_tiles, haikei_tile_count, 64);
     backdrop.weather = WEATHER_SNOW;  // few new particles, so the ones placed here are the only ones
