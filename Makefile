@@ -15,8 +15,11 @@ build: deps
 	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_BUILD) -j $(JOBS)
 
+# The test builds are optimised lightly: they are built on every run, and -O2 with full debug
+# information doubles the time `make test` spends compiling.
 build-test: deps
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_ASSERTS=ON >/dev/null
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
+	  -DKIT_ASSERTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 
 assets: build
@@ -29,7 +32,8 @@ story: assets
 	cd $(PLAY) && ../$(RUN_BUILD)/bin/storyscene
 
 build-sanitize: deps
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+	  -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 
 # The suites, then the same suites and the random-input replay again under ASan and UBSan. Leak
