@@ -24,6 +24,18 @@
 
 namespace battle_test {
 
+// "c 7@90,30": a picture drawn, by sheet, tile and position.
+struct Drawn {
+    std::string sheet;
+    int tile;
+    int x, y;
+    bool operator==(const Drawn& o) const { return sheet == o.sheet && tile == o.tile && x == o.x && y == o.y; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
+    return os << d.sheet << " " << d.tile << "@" << d.x << "," << d.y;
+}
+
 // "1.2.0.4": a short form of a list for the names of parameterised cases.
 inline std::string join(const std::vector<int>& v) {
     std::string s;

@@ -11,21 +11,10 @@
 #include "stage_map_state.h"
 
 using battle_test::deal;
+using battle_test::Drawn;
 using battle_test::make_stand_in_sheet;
 
 namespace {
-
-// "suuji 7@90,30": a drawn tile by sheet, tile and position.
-struct Drawn {
-    std::string sheet;
-    int tile;
-    int x, y;
-    bool operator==(const Drawn& o) const { return sheet == o.sheet && tile == o.tile && x == o.x && y == o.y; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Drawn& d) {
-    return os << d.sheet << " " << d.tile << "@" << d.x << "," << d.y;
-}
 
 }  // namespace
 
