@@ -38,6 +38,22 @@ void walk_out_right(int& x, int tile) {
 
 int trojan_damage(const Side& side) { return side.has_seven_stars == 1 ? 7 : 3; }
 
+// The Trojan reaches the side that holds it: that side is hurt, the other side's 54 starts
+// counting, and the figure turns to walk out.
+void trojan_arrives(Side& holder, Side& other, int x, int y, int exit_dir) {
+    if (side_holds(other, 54)) other.snake_heart = SNAKE_COUNTING;
+    const int damage = trojan_damage(holder);
+    holder.life -= damage;
+    effects.trojan_popup_x = x;
+    effects.trojan_popup_y = y;
+    effects.trojan_popup_value = damage;
+    effects.hit_spark_x = x;
+    effects.hit_spark_y = y;
+    effects.trojan_figure_x = 0;
+    effects.trojan_exit_x = exit_dir;
+    StartSound(damage_sound, PLAY_BACK, 1);
+}
+
 }  // namespace
 
 void close_gaps(Side& first, Side& second) {
@@ -86,17 +102,7 @@ void run_player_turn_end() {
             effects.trojan_figure_x += 2;
             DrawImage(effects.trojan_figure_x - 70, walk_y, d_tile(trojan_tile + clocks.anim_phase2), 1);
             if (effects.trojan_figure_x > walk_end) {
-                if (side_holds(opponent, 54)) opponent.snake_heart = SNAKE_COUNTING;
-                const int damage = trojan_damage(player);
-                player.life -= damage;
-                effects.trojan_popup_x = player_x;
-                effects.trojan_popup_y = player_y;
-                effects.trojan_popup_value = damage;
-                effects.hit_spark_x = player_x;
-                effects.hit_spark_y = player_y;
-                effects.trojan_figure_x = 0;
-                effects.trojan_exit_x = -1;
-                StartSound(damage_sound, PLAY_BACK, 1);
+                trojan_arrives(player, opponent, player_x, player_y, -1);
             }
         }
     }
@@ -182,17 +188,7 @@ void run_opponent_turn_end() {
             DrawImageMirrored(effects.trojan_figure_x + 580, walk_y,
                               d_tile(trojan_tile + clocks.anim_phase2), 1);
             if (effects.trojan_figure_x < -walk_end) {
-                if (side_holds(player, 54)) player.snake_heart = SNAKE_COUNTING;
-                const int damage = trojan_damage(opponent);
-                opponent.life -= damage;
-                effects.trojan_popup_x = opponent_x;
-                effects.trojan_popup_y = opponent_y;
-                effects.trojan_popup_value = damage;
-                effects.hit_spark_x = opponent_x;
-                effects.hit_spark_y = opponent_y;
-                effects.trojan_figure_x = 0;
-                effects.trojan_exit_x = 1;
-                StartSound(damage_sound, PLAY_BACK, 1);
+                trojan_arrives(opponent, player, opponent_x, opponent_y, 1);
             }
         }
     }
