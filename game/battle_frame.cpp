@@ -4,8 +4,14 @@
 #include "battle_frame.h"
 
 #include "backdrop.h"
+#include "battle_end.h"
+#include "battle_list_effects.h"
+#include "battle_overlays.h"
+#include "battle_player.h"
 #include "battle_screen.h"
 #include "battle_state.h"
+#include "opponent_action.h"
+#include "opponent_choice.h"
 
 void run_battle_frame() {
     purge_electric_skills();     //  1
@@ -23,25 +29,30 @@ void run_battle_frame() {
     refresh_swap_view();         // 13
     run_opponent_turn_end();     // 14: phases 20, 21, the opponent-side Trojan exit walk
     run_opponent_turn_start();   // 15: phases 32, 33, the opponent-side mana exit walk
-    // 16: choose_opponent_command - phase 10
+    choose_opponent_command();   // 16: phase 10
     cap_ap();                    // 17
     reset_target_slot();         // 18
     draw_list_rows();            // 19
     evaluate_selected_skill();   // 20: and the skill panel
-    update_hover_target();       // 21: hover target, then
-    // 21: the repeat steps of phases 60, 70, 61 and 770; the player's clicks in phase 0
+    update_hover_target();       // 21: the hover target, the repeat steps of phases 60, 70,
+    run_player_electric_repeat();  //   61 and 770, then the player's clicks in phase 0
+    run_player_heal_repeat();
+    run_opponent_electric_repeat();
+    run_opponent_heal_repeat();
+    start_player_action();
     draw_highlight_bars();       // 22
-    // 23: run_player_action - phase 1, then phases 2, 3, 4, 5 and 55
-    // 24: run_list_effect, first half - phases 6, 7, 501, 701, 504, 604, 703, 830, 503, 603, 502,
-    //     605, 505, 606, 8
-    // 25: phase 9
-    // 26: run_opponent_action - the dispatch from phase 11; phases 11, 598, 13, 58, 14, 56, 59, 599
-    // 27: run_list_effect, second half - phases 17 and 41
-    // 28: phase 12
-    // 29: run_list_effect - the dispel overlays of phases 504 and 604
+    run_player_action();         // 23: phase 1, then phases 2, 3, 4, 5 and 55
+    run_list_effects_first();    // 24: phases 6, 7, 501, 701, 504, 604, 703, 830, 503, 603, 502,
+                                 //     605, 505, 606, 8
+    run_drain_return();          // 25: phase 9
+    run_opponent_action();       // 26: the dispatch from phase 11; phases 11, 598, 13, 58, 14,
+                                 //     56, 59, 599
+    run_list_effects_second();   // 27: phases 17 and 41
+    run_opponent_action_end();   // 28: phase 12
+    draw_dispel_overlays();      // 29: phases 504 and 604
     draw_figures();              // 30
-    // 31: draw_battle_overlays
+    draw_battle_overlays();      // 31
     run_first_move_roll();       // 32: phase 101
-    // 33: check_battle_end
-    // 34: the label "ターン"
+    check_battle_end();          // 33
+    draw_turn_caption();         // 34: the label "ターン"
 }

@@ -242,6 +242,30 @@ struct BattleEffects {
     int dispel_order[SLOT_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // the slots a dispel searches, in order
     // the opponent's hit pose: frames shown, 1..70; 0 at rest
     int opponent_hit_pose = 0;
+    // the running action's pictures: -500 in x or y hides the projectile
+    int projectile_x = -500;
+    int projectile_y = -500;
+    int projectile2_x = -500;   // the second row of a whole-field skill
+    int falling_x = 0;          // the object falling on the defender
+    int falling_y = 0;
+    int overlay_dx = 0;         // drift of an attack's creature picture
+    int effect_angle = 0;       // whole radians, for the rotated draws
+    int effect_tile_base = 0;   // 0 for skill ids below 10, 10 for 10..19
+    int damage_tenth = 0;
+    int heal_bubble_frames = 0;
+    // number pop-ups: y -100 hides one
+    int damage_popup_x = 50;    // shows hit_damage
+    int damage_popup_y = 60;
+    int damage_popup2_x = 50;   // shows field_damage_to_opponent
+    int damage_popup2_y = 60;
+    // the skill-name bubble and the swing of effect kind 11's picture
+    int skill_label_x = 150;
+    int skill_label_y = 150;
+    int swing_angle = 0;        // whole degrees
+    int swing_back = 0;         // 0 forward, 1 back
+    // the dispel and matryoshka centre pictures
+    int centre_sprite_variant = 0;  // 0, 1, 2
+    int dispel_found = 0;
 };
 
 extern Side player;

@@ -4,6 +4,7 @@
 #include "battle_setup.h"
 #include "box.h"
 #include "kit.h"
+#include "reward_screen.h"
 #include "stage_map.h"
 #include "stage_intro.h"
 #include "stage_map_state.h"
@@ -20,8 +21,8 @@ int game_frame() {
     if (stage_map.clicked_icon == ICON_BOX) open_box();
     if (main_loop.scene == SCENE_BOX) draw_box();
     if (main_loop.scene == SCENE_STAGE_INTRO) run_stage_intro();
-    // if (main_loop.scene == SCENE_REWARD) run_reward_screen();
-    // if (main_loop.scene == SCENE_VICTORY) run_victory_step();
+    if (main_loop.scene == SCENE_REWARD) run_reward_screen();
+    if (main_loop.scene == SCENE_VICTORY) run_victory_step();
     if (main_loop.scene == SCENE_LEAVE_BOX) main_loop.scene = SCENE_STAGE_MAP;
     advance_frame_clocks();
     if (ProcessMessage() == -1) return FRAME_EXIT;
