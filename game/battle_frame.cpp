@@ -8,6 +8,7 @@
 #include "battle_list_effects.h"
 #include "battle_overlays.h"
 #include "battle_player.h"
+#include "battle_support.h"
 #include "battle_screen.h"
 #include "battle_state.h"
 #include "opponent_action.h"
@@ -41,7 +42,8 @@ void run_battle_frame() {
     run_opponent_heal_repeat();
     start_player_action();
     draw_highlight_bars();       // 22
-    run_player_action();         // 23: phase 1, then phases 2, 3, 4, 5 and 55
+    run_player_attack();         // 23: phase 1, then phases 2, 3, 4, 5 and 55
+    run_player_support_phases();
     run_list_effects_first();    // 24: phases 6, 7, 501, 701, 504, 604, 703, 830, 503, 603, 502,
                                  //     605, 505, 606, 8
     run_drain_return();          // 25: phase 9

@@ -1,8 +1,8 @@
-// The player's actions: the clicks that start them, the attacks with their hits, the heals, the AP raise, the own-slot and whole-field skills.
+// The player's attacks: the clicks that start every player action, the flights and hits, the
+// repeat strike of 4 and the drain's return.
 #pragma once
 
-void run_player_electric_repeat();
-void run_player_heal_repeat();
-void start_player_action();
-void run_player_action();
-void run_drain_return();
+void run_player_electric_repeat();  // phase 60
+void start_player_action();         // the click in phase 0
+void run_player_attack();           // phase 1
+void run_drain_return();            // phase 9

@@ -1,7 +1,7 @@
-// The opponent's actions: the dispatch of its chosen row, its attacks and hits, heals, AP raise, boost and sacrifices.
+// The opponent's actions: the dispatch of its chosen row, its attacks and hits, and the end of
+// its action.
 #pragma once
 
-void run_opponent_electric_repeat();
-void run_opponent_heal_repeat();
-void run_opponent_action();
-void run_opponent_action_end();
+void run_opponent_electric_repeat();  // phase 61
+void run_opponent_action();           // the dispatch from phase 11; phases 11, 598, 13, 58, 14, 56, 59, 599
+void run_opponent_action_end();       // phase 12
