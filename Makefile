@@ -6,7 +6,7 @@ TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps build build-test build-sanitize assets run story test test-sanitize fuzz clean
+.PHONY: deps build build-test build-sanitize assets run story test test-sanitize soak fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -45,6 +45,12 @@ test: build-test
 test-sanitize: build-sanitize
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The whole game under random input for 200,000 frames (four seeds of 50,000 side by side),
+# under ASan and UBSan, with the state checked after every frame.
+SOAK_FRAMES ?= 50000
+soak: build-sanitize
+	@UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4
 
 # A minute each of fuzzing the BMP decoder and the save loader (clang's libFuzzer, ASan, UBSan).
 fuzz: deps

@@ -1,0 +1,25 @@
+#!/bin/bash
+# The soak in a fresh play folder with the stand-in pictures and sounds: BIN_DIR FRAMES SEED...
+# Seeds run side by side; each prints its own counts.
+set -u
+BIN_DIR=$1
+FRAMES=$2
+shift 2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export XDG_RUNTIME_DIR="$WORK" ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+pids=()
+for seed in "$@"; do
+    mkdir -p "$WORK/play-$seed"
+    "$BIN_DIR/make_assets" "$WORK/play-$seed" >/dev/null || { echo "FAIL: make_assets"; exit 1; }
+    "$BIN_DIR/soak" "$FRAMES" "$seed" "$WORK/play-$seed" >"$WORK/out-$seed" 2>&1 &
+    pids+=($!)
+done
+rc=0
+i=0
+for seed in "$@"; do
+    wait "${pids[$i]}" || rc=1
+    cat "$WORK/out-$seed"
+    i=$((i + 1))
+done
+exit $rc

@@ -1,0 +1,316 @@
+// A long random game: seeded pointer moves, presses, drags and releases anywhere on the screen
+// (never Escape), steered towards the places each scene listens to, driving the real frame
+// headless. After every frame the state is checked against its ranges and every save written is
+// checked against the file format. Prints the frames spent in each scene and the phases reached.
+//
+//   soak FRAMES SEED PLAY_DIR      exit 0 when every check held and every scene was reached
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include "battle_state.h"
+#include "box_state.h"
+#include "game_main.h"
+#include "kit.h"
+#include "kit_testing.h"
+#include "save_file.h"
+#include "stage_map_state.h"
+#include "state.h"
+
+namespace {
+
+constexpr int known_phases[] = {
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  17,  20,  21,  22,
+    23,  30,  31,  32,  33,  41,  55,  56,  58,  59,  60,  61,  70,  99,  101, 302, 303, 333, 501,
+    502, 503, 504, 505, 598, 599, 603, 604, 605, 606, 701, 703, 770, 830, 888};
+// The scenes a frame can end in; the transient ones never outlive their frame.
+constexpr int lasting_scenes[] = {SCENE_BATTLE, SCENE_STAGE_MAP, SCENE_BOX, SCENE_REWARD, SCENE_STAGE_INTRO};
+
+const char* scene_name(int s) {
+    switch (s) {
+    case SCENE_BATTLE: return "battle";
+    case SCENE_STAGE_MAP: return "stage map";
+    case SCENE_BOX: return "box";
+    case SCENE_VICTORY: return "victory";
+    case SCENE_LEAVE_BOX: return "leave box";
+    case SCENE_REWARD: return "reward";
+    case SCENE_STAGE_INTRO: return "stage intro";
+    default: return "?";
+    }
+}
+
+bool in(int v, const int* table, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (table[i] == v) return true;
+    return false;
+}
+
+long frame_no = 0;
+int failures = 0;
+
+void fail(const char* what, long value) {
+    if (failures < 40) std::fprintf(stderr, "frame %ld: %s (%ld)\n", frame_no, what, value);
+    failures++;
+}
+
+void check_slot_row(const char* name, const int* row) {
+    for (int i = 0; i < SLOT_ROW_LEN; i++) {
+        const int limit = i < SLOT_COUNT ? 64 : 0;
+        if (row[i] < 0 || row[i] > limit) fail(name, row[i]);
+    }
+}
+
+void check_side(const char* name, const Side& s) {
+    char what[64];
+    std::snprintf(what, sizeof what, "%s slot id outside 0..64", name);
+    check_slot_row(what, s.slots);
+    for (int i = 0; i < AP_ROW_LEN; i++) {
+        std::snprintf(what, sizeof what, "%s AP of slot %d below 0 or past its row", name, i + 1);
+        if (s.ap[i] < 0 || (i >= SLOT_COUNT && s.ap[i] != 0)) fail(what, s.ap[i]);
+        // cap_ap brings AP back to 99 each frame; the steps after it raise it by at most double.
+        std::snprintf(what, sizeof what, "%s AP of slot %d far past the cap", name, i + 1);
+        if (s.ap[i] > 2 * 99 + 3) fail(what, s.ap[i]);
+    }
+    std::snprintf(what, sizeof what, "%s max life out of range", name);
+    if (s.max_life < 0 || s.max_life > 100000) fail(what, s.max_life);
+    // Lives are clamped at the head of each battle frame; a hit later in the frame may dip below.
+    std::snprintf(what, sizeof what, "%s life far out of range", name);
+    if (s.life < -1000 || s.life > s.max_life + 1000) fail(what, s.life);
+    for (int i = 0; i < SLOT_COUNT; i++)
+        if (s.changed_marks[i] < 0 || s.changed_marks[i] > SLOT_COUNT) fail("changed mark out of range", s.changed_marks[i]);
+    if (s.nullified_element < 0 || s.nullified_element > 8) fail("nullified element out of range", s.nullified_element);
+}
+
+void check_state() {
+    if (!in(main_loop.scene, lasting_scenes, sizeof lasting_scenes / sizeof *lasting_scenes))
+        fail("scene outside its table", main_loop.scene);
+    if (!in(action.battle_phase, known_phases, sizeof known_phases / sizeof *known_phases))
+        fail("battle phase outside its table", action.battle_phase);
+    check_side("player", player);
+    check_side("opponent", opponent);
+    check_slot_row("saved slot id outside 0..64", player.saved_slots);
+    check_slot_row("target view id outside 0..64", command_list.target_view);
+    check_slot_row("swap view id outside 0..64", command_list.swap_view);
+    if (!(action.selected_slot >= 1 && action.selected_slot <= SLOT_COUNT) && action.selected_slot != NO_SLOT)
+        fail("selected slot out of range", action.selected_slot);
+    if (action.target_slot < 0 || action.target_slot > SLOT_COUNT) fail("target slot out of range", action.target_slot);
+    if (action.opponent_choice != NO_CHOICE && (action.opponent_choice < 0 || action.opponent_choice >= SLOT_COUNT))
+        fail("opponent choice out of range", action.opponent_choice);
+    if (action.current_skill < 0 || action.current_skill > 64) fail("current skill out of range", action.current_skill);
+    if (action.last_destroyed_skill < 0 || action.last_destroyed_skill > 64)
+        fail("last destroyed skill out of range", action.last_destroyed_skill);
+    if (action.effect_kind < -1 || action.effect_kind > 20) fail("effect kind out of range", action.effect_kind);
+    if (action.element < 0 || action.element > 8) fail("element out of range", action.element);
+    for (int i = 0; i < SLOT_COUNT; i++) {
+        const int d = effects.dispel_order[i];
+        if (d < 0 || d >= SLOT_COUNT) fail("dispel order entry out of range", d);
+    }
+    if (stage_map.stage_progress < 0 || stage_map.stage_progress > max_stage_progress)
+        fail("stage progress out of range", stage_map.stage_progress);
+    if (stage_map.current_stage < 0 || stage_map.current_stage > 19) fail("current stage out of range", stage_map.current_stage);
+    if (stage_map.battle_stage < 0 || stage_map.battle_stage > 17) fail("battle stage out of range", stage_map.battle_stage);
+    for (int k = 0; k < box_skill_ids; k++)
+        if (box.skill_stock[k] < 0) fail("owned count below 0", k);
+    if (box.box_sel_slot < 1 || box.box_sel_slot > box_slot_count) fail("box slot out of range", box.box_sel_slot);
+    if (box.box_sel_row < 0 || box.box_sel_row > 64) fail("box row out of range", box.box_sel_row);
+}
+
+// A save, whenever one is written: exactly 88 characters of the format.
+struct SaveWatch {
+    struct timespec seen = {0, 0};
+    off_t size = -1;
+    int saves = 0;
+
+    void check() {
+        struct stat st;
+        if (stat("hako.txt", &st) != 0) return;
+        if (st.st_mtim.tv_sec == seen.tv_sec && st.st_mtim.tv_nsec == seen.tv_nsec && st.st_size == size) return;
+        seen = st.st_mtim;
+        size = st.st_size;
+        saves++;
+        char buf[200];
+        FILE* f = std::fopen("hako.txt", "rb");
+        if (!f) return fail("save file unreadable", 0);
+        const size_t n = std::fread(buf, 1, sizeof buf, f);
+        std::fclose(f);
+        if (n != size_t(save_length)) return fail("save file not 88 characters", long(n));
+        for (int i = 0; i < save_length; i++) {
+            const char c = buf[i];
+            const bool digit = c >= '0' && c <= '9';
+            if (i == save_marker_at ? c != ':' : !(digit || (i >= save_stock_at && c == ':')))
+                return fail("save file character outside the format at", i);
+        }
+        for (int k = 0; k < 10; k++) {
+            const int id = (buf[2 * k] - '0') * 10 + buf[2 * k + 1] - '0';
+            if (id > 64) return fail("saved slot id past 64", id);
+        }
+        const int progress = (buf[20] - '0') * 10 + buf[21] - '0';
+        if (progress < 1 || progress > 18) fail("saved progress out of range", progress);
+    }
+};
+
+// The pointer: mostly where the current scene listens, sometimes anywhere (and off screen).
+struct Driver {
+    std::mt19937 rng;
+    int x = 320, y = 240, buttons = 0;
+    int hold = 0;  // frames left in the current gesture
+
+    explicit Driver(unsigned seed) : rng(seed) {}
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool chance(int percent) { return pick(0, 99) < percent; }
+
+    void aim(int x0, int y0, int w, int h) {
+        x = pick(x0, x0 + w - 1);
+        y = pick(y0, y0 + h - 1);
+    }
+
+    void aim_battle() {
+        const int r = pick(0, 99);
+        if (r < 40) {
+            aim(list_left_x, list_top_y + 1, 116, 10 * list_row_h);  // the command list
+        } else if (r < 75) {
+            aim(opponent_x + 1, opponent_y + 1, 49, 49);  // the opponent
+        } else if (r < 85) {
+            aim(player_x + 1, player_y + 1, 49, 49);  // the own figure
+        } else if (r < 92) {
+            aim(centre_x + 1, centre_y + 1, 49, 49);  // the centre object
+        } else {
+            aim(target_list_dx + 20, list_top_y + 1, 116, 10 * list_row_h);  // the target column
+        }
+    }
+
+    void aim_map() {
+        const int r = pick(0, 99);
+        int icon = -1;
+        if (r < 70) icon = pick(1, std::max(1, std::min(17, stage_map.stage_progress)));
+        else if (r < 85) icon = ICON_BOX;
+        if (icon >= 0 && stage_map.stage_icon_y[icon] > -400)
+            aim(stage_map.stage_icon_x[icon] + 1, stage_map.stage_icon_y[icon] + 1, 63, 63);
+        else
+            aim(0, 0, 640, 480);
+    }
+
+    void aim_box() {
+        const int r = pick(0, 99);
+        if (r < 35) aim(box_slot_x, box_top_y, 120, 10 * box_row_h);       // the slots
+        else if (r < 80) aim(box_list_x, box_top_y, 5 * box_col_pitch, 14 * box_row_h);  // the list
+        else if (r < 90) aim(7, 449, 124, 30);                              // the exit
+        else aim(0, 0, 640, 480);
+    }
+
+    void next() {
+        if (hold > 0) {
+            hold--;
+            // a drag now and then
+            if (buttons && chance(10)) {
+                x += pick(-30, 30);
+                y += pick(-30, 30);
+            }
+            return;
+        }
+        if (buttons) {  // release
+            buttons = 0;
+            hold = pick(0, 6);
+            return;
+        }
+        if (chance(5)) {
+            aim(-40, -40, 720, 560);
+        } else {
+            switch (main_loop.scene) {
+            case SCENE_BATTLE: aim_battle(); break;
+            case SCENE_STAGE_MAP: aim_map(); break;
+            case SCENE_BOX: aim_box(); break;
+            default: aim(0, 0, 640, 480); break;
+            }
+        }
+        buttons = chance(85) ? MOUSE_LEFT : (chance(50) ? MOUSE_RIGHT : 0);
+        hold = pick(0, 8);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: soak FRAMES SEED PLAY_DIR\n");
+        return 2;
+    }
+    const long frames = std::atol(argv[1]);
+    const unsigned seed = unsigned(std::strtoul(argv[2], nullptr, 10));
+    if (chdir(argv[3]) != 0) {
+        std::perror(argv[3]);
+        return 2;
+    }
+    // Night, evening and day skies by seed, so every weather and star rule gets its turn.
+    static const char* times[] = {"2026-07-08 12:00:00", "2026-07-08 16:40:00", "2026-07-08 21:40:00",
+                                  "2026-01-15 03:10:00"};
+    char seed_text[32];
+    std::snprintf(seed_text, sizeof seed_text, "%u", seed);
+    setenv("KIT_HEADLESS", "1", 1);
+    setenv("KIT_SEED", seed_text, 1);
+    setenv("KIT_LOCAL_TIME", times[seed % 4], 1);
+    unsetenv("KIT_REPLAY");
+    unsetenv("KIT_FRAMES");
+
+    if (start_up() == -1) {
+        std::fprintf(stderr, "the kit did not start\n");
+        return 1;
+    }
+    Driver driver(seed * 2654435761u + 1);
+    SaveWatch saves;
+    saves.check();
+    saves.saves = 0;
+    std::map<int, long> scene_frames;
+    std::map<int, long> phase_frames;
+    std::set<int> scenes_entered;
+    long battles = 0, wins = 0;
+    int last_scene = main_loop.scene;
+
+    for (frame_no = 0; frame_no < frames; frame_no++) {
+        driver.next();
+        KitTestSetInput(driver.x, driver.y, driver.buttons);
+        if (ProcessMessage() != 0) break;
+        if (game_frame() == FRAME_EXIT) {
+            fail("the game ended without Escape or a close", frame_no);
+            break;
+        }
+        if (main_loop.scene != last_scene) {
+            if (main_loop.scene == SCENE_STAGE_INTRO) battles++;
+            if (main_loop.scene == SCENE_REWARD) wins++;
+            last_scene = main_loop.scene;
+        }
+        scenes_entered.insert(main_loop.scene);
+        scene_frames[main_loop.scene]++;
+        if (main_loop.scene == SCENE_BATTLE) phase_frames[action.battle_phase]++;
+        check_state();
+        saves.check();
+    }
+    HaltMusic();
+    StopOneShotSound();
+    EndLibrary();
+
+    std::printf("soak: %ld frames, seed %u, %ld battles, %ld won, %d saves checked\n", frame_no, seed, battles,
+                wins, saves.saves);
+    std::printf("frames by scene:");
+    for (auto& [s, n] : scene_frames) std::printf("  %s %ld", scene_name(s), n);
+    std::printf("\nbattle phases reached (%zu of %zu):", phase_frames.size(), sizeof known_phases / sizeof *known_phases);
+    for (auto& [p, n] : phase_frames) std::printf(" %d:%ld", p, n);
+    std::printf("\nphases never reached:");
+    for (int p : known_phases)
+        if (!phase_frames.count(p)) std::printf(" %d", p);
+    std::printf("\n");
+    for (int s : lasting_scenes)
+        if (!scenes_entered.count(s)) {
+            std::printf("scene never reached: %s\n", scene_name(s));
+            failures++;
+        }
+    if (failures) std::printf("soak FAILED: %d check(s) broken\n", failures);
+    return failures ? 1 : 0;
+}
