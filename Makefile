@@ -50,7 +50,7 @@ test-sanitize: build-sanitize
 # under ASan and UBSan, with the state checked after every frame.
 SOAK_FRAMES ?= 50000
 soak: build-sanitize
-	@UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4
+	@SOAK_REQUIRE_ALL_SCENES=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4
 
 # A minute each of fuzzing the BMP decoder and the save loader (clang's libFuzzer, ASan, UBSan).
 fuzz: deps

@@ -3,7 +3,8 @@
 // headless. After every frame the state is checked against its ranges and every save written is
 // checked against the file format. Prints the frames spent in each scene and the phases reached.
 //
-//   soak FRAMES SEED PLAY_DIR      exit 0 when every check held and every scene was reached
+//   soak FRAMES SEED PLAY_DIR      exit 0 when every check held (and, with
+//                                  SOAK_REQUIRE_ALL_SCENES set, every scene was reached)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,10 +307,12 @@ int main(int argc, char** argv) {
     for (int p : known_phases)
         if (!phase_frames.count(p)) std::printf(" %d", p);
     std::printf("\n");
+    // A long soak must see every scene; a short one only reports what it missed.
+    const bool require_all = std::getenv("SOAK_REQUIRE_ALL_SCENES") != nullptr;
     for (int s : lasting_scenes)
         if (!scenes_entered.count(s)) {
             std::printf("scene never reached: %s\n", scene_name(s));
-            failures++;
+            if (require_all) failures++;
         }
     if (failures) std::printf("soak FAILED: %d check(s) broken\n", failures);
     return failures ? 1 : 0;
