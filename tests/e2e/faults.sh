@@ -1,0 +1,144 @@
+#!/bin/bash
+# What a player's folder or machine can throw at cardbattle, each survived with nothing lost: a
+# read-only folder, a save cut off between writing and replacing, damaged pictures and sounds in
+# place of each file, no font, no audio device, and the window closed in the middle of a battle and
+# of the box.
+set -u
+BIN_DIR=$1
+SOURCE_DIR=$2
+GAME="$BIN_DIR/cardbattle"
+STORY="$BIN_DIR/storyscene"
+WORK=$(mktemp -d)
+chmod 755 "$WORK"
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+REPLAYS="$SOURCE_DIR/tests/replays"
+
+export XDG_RUNTIME_DIR="$WORK"
+unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
+export KIT_HEADLESS=1 KIT_SEED=7 KIT_LOCAL_TIME="2026-07-08 21:40:00"
+# A sanitizer build refuses a preloaded library unless told it may come second.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:verify_asan_link_order=0"
+
+mkdir "$WORK/assets"
+"$BIN_DIR/make_assets" "$WORK/assets" >/dev/null || fail "make_assets failed"
+SAVE="0102030405060708091003:$(printf '1%.0s' $(seq 16))$(printf '0%.0s' $(seq 49))"
+[ ${#SAVE} -eq 88 ] || fail "the test save is ${#SAVE} characters"
+
+# folder NAME: a fresh play folder with every asset and the test save.
+folder() {
+    rm -rf "${WORK:?}/$1"
+    mkdir "$WORK/$1"
+    cp "$WORK/assets/"* "$WORK/$1/"
+    printf '%s' "$SAVE" >"$WORK/$1/hako.txt"
+    chmod -R a+rX "$WORK/$1"
+}
+# play NAME REPLAY FRAMES [PROGRAM]: runs it there; the exit code is the result.
+play() {
+    (cd "$WORK/$1" && KIT_REPLAY="$2" KIT_FRAMES="$3" "${4:-$GAME}" 2>>"$WORK/$1.err")
+}
+save_whole() { [ "$(cat "$WORK/$1/hako.txt")" = "$SAVE" ]; }
+
+# 1. A read-only play folder: leaving the box cannot save; the game goes on and the old save stays.
+folder readonly
+chmod a-w "$WORK/readonly"
+if [ "$(id -u)" = 0 ]; then
+    # root writes anywhere, so the game runs as nobody
+    command -v setpriv >/dev/null || fail "setpriv is not installed"
+    (cd "$WORK/readonly" && KIT_REPLAY="$REPLAYS/box_tour.txt" KIT_FRAMES=600 \
+        setpriv --reuid=65534 --regid=65534 --clear-groups "$GAME" 2>"$WORK/readonly.err")
+else
+    play readonly "$REPLAYS/box_tour.txt" 600
+fi
+rc=$?
+[ $rc -eq 0 ] || { tail "$WORK/readonly.err"; fail "a read-only folder: exit $rc"; }
+save_whole readonly || fail "a read-only folder: the old save changed"
+[ ! -e "$WORK/readonly/hako.txt.tmp" ] || fail "a read-only folder: a half save was left"
+chmod u+w "$WORK/readonly"
+
+# 2. A save cut off after the new file is written and before it replaces the old one.
+SHIM="$BIN_DIR/librename_crash.so"
+[ -f "$SHIM" ] || fail "missing $SHIM"
+folder cut
+(cd "$WORK/cut" && KIT_REPLAY="$REPLAYS/box_tour.txt" KIT_FRAMES=600 LD_PRELOAD="$SHIM" "$GAME" 2>"$WORK/cut.err")
+rc=$?
+[ $rc -eq 9 ] || { tail "$WORK/cut.err"; fail "the cut-off save: the game did not die at the rename (exit $rc)"; }
+save_whole cut || fail "the cut-off save: the old save changed"
+# The next start reads the old save whole, and its own save replaces the stray half.
+play cut "$REPLAYS/box_tour.txt" 600 || fail "the start after a cut-off save: exit $?"
+[ "$(wc -c <"$WORK/cut/hako.txt")" -eq 88 ] || fail "the save after a cut-off one is not 88 characters"
+[ ! -e "$WORK/cut/hako.txt.tmp" ] || fail "the stray half save is still there"
+[ "$(head -c 22 "$WORK/cut/hako.txt")" != "$(printf '%s' "$SAVE" | head -c 22)" ] ||
+    fail "the box edit after a cut-off save was not saved"
+
+# 3. Damaged files in place of each picture and sound in turn: truncated, then garbage. The game
+# runs into a battle without them.
+damage() {  # FILE KIND
+    local size
+    size=$(stat -c %s "$1")
+    case $2 in
+    truncated) head -c $((size / 3 + 10)) "$WORK/assets/$(basename "$1")" >"$1" ;;
+    garbage) head -c $((size < 4096 ? size : 4096)) /dev/urandom >"$1"
+             # keep the magic bytes, so the loader gets past its first check
+             head -c 4 "$WORK/assets/$(basename "$1")" | dd of="$1" conv=notrunc 2>/dev/null ;;
+    esac
+}
+tried=0
+for f in a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bmp butuzou.bmp \
+         karuta4.bmp smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav mecha10.wav hit06.wav m1.mp3 n28.mp3; do
+    for kind in truncated garbage; do
+        folder damaged
+        damage "$WORK/damaged/$f" $kind
+        play damaged "$REPLAYS/first_battle.txt" 200 || { tail "$WORK/damaged.err"; fail "a $kind $f: exit $?"; }
+        save_whole damaged || fail "a $kind $f: the save changed"
+        tried=$((tried + 1))
+    done
+done
+for f in gazou.bmp gazou2.bmp gazou3.bmp; do
+    for kind in truncated garbage; do
+        folder damaged
+        damage "$WORK/damaged/$f" $kind
+        printf '5 100 100 1\n7 100 100 0\n9 100 100 1\n11 100 100 0\n' >"$WORK/story.txt"
+        play damaged "$WORK/story.txt" 40 "$STORY" || fail "storyscene with a $kind $f: exit $?"
+        tried=$((tried + 1))
+    done
+done
+
+# 4. No font: the text is missing, nothing else.
+mkdir "$WORK/nofonts"
+cat >"$WORK/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>$WORK/nofonts</dir><cachedir>$WORK/nofonts</cachedir></fontconfig>
+CONF
+folder nofont
+(cd "$WORK/nofont" && FONTCONFIG_FILE="$WORK/fonts.conf" KIT_REPLAY="$REPLAYS/first_battle.txt" KIT_FRAMES=200 \
+    "$GAME" 2>"$WORK/nofont.err") || fail "no font: cardbattle exit $?"
+(cd "$WORK/nofont" && FONTCONFIG_FILE="$WORK/fonts.conf" KIT_FRAMES=60 "$STORY" 2>>"$WORK/nofont.err") ||
+    fail "no font: storyscene exit $?"
+grep -qi font "$WORK/nofont.err" || fail "no font: the kit did not log the missing font"
+
+# 5. The window closed in the middle of a battle and in the middle of the box: exit 0, no save.
+folder closed
+printf '8 120 150 0\n12 120 150 1\n14 120 150 0\n16 300 20 0\n160 60 300 1\n170 60 300 0\n175 quit\n' >"$WORK/battle-quit.txt"
+play closed "$WORK/battle-quit.txt" 1000 || fail "closed in a battle: exit $?"
+save_whole closed || fail "closed in a battle: the save changed"
+grep -v 'quit' "$REPLAYS/box_tour.txt" | awk '$1 < 50' >"$WORK/box-quit.txt"
+echo "52 quit" >>"$WORK/box-quit.txt"
+play closed "$WORK/box-quit.txt" 1000 || fail "closed in the box: exit $?"
+save_whole closed || fail "closed in the box: the save changed"
+
+# 6. No audio device, in a real window on a virtual display.
+if command -v xvfb-run >/dev/null; then
+    folder noaudio
+    WORK=$WORK GAME=$GAME REPLAY="$REPLAYS/first_battle.txt" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        unset KIT_HEADLESS
+        cd "$WORK/noaudio" && SDL_AUDIODRIVER=no_such_driver KIT_REPLAY="$REPLAY" KIT_FRAMES=200 "$GAME" 2>"$WORK/noaudio.err"' ||
+        { tail "$WORK/noaudio.err"; fail "no audio device: exit $?"; }
+    grep -qi audio "$WORK/noaudio.err" || fail "no audio device: the kit did not log it"
+    save_whole noaudio || fail "no audio device: the save changed"
+    tried=$((tried + 1))
+else
+    fail "xvfb-run is not installed"
+fi
+echo "faults: $((tried + 7)) faults survived"

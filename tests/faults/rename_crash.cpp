@@ -1,0 +1,13 @@
+// Preloaded into the game by the fault tests: the process dies the moment it tries to put a new
+// save in place, after the new file has been written and before it replaces the old one.
+#include <unistd.h>
+
+#include <cstring>
+
+extern "C" int rename(const char* from, const char* to) {
+    (void)to;
+    const char* base = std::strrchr(from, '/');
+    base = base ? base + 1 : from;
+    if (std::strcmp(base, "hako.txt.tmp") == 0) _exit(9);
+    return -1;
+}
