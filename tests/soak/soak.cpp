@@ -22,6 +22,7 @@
 #include "kit.h"
 #include "kit_testing.h"
 #include "save_file.h"
+#include "skills.h"
 #include "stage_map_state.h"
 #include "state.h"
 
@@ -163,6 +164,8 @@ struct Driver {
     int x = 320, y = 240, buttons = 0;
     int hold = 0;  // frames left in the current gesture
 
+    bool steering = true;  // plan moves in the battle; off: random presses only
+
     explicit Driver(unsigned seed) : rng(seed) {}
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool chance(int percent) { return pick(0, 99) < percent; }
@@ -206,7 +209,73 @@ struct Driver {
         else aim(0, 0, 640, 480);
     }
 
+    // A planned gesture: points held for some frames each, played before anything random.
+    struct Step {
+        int x, y, buttons, frames;
+    };
+    Step plan[8] = {};
+    int plan_len = 0, plan_at = 0;
+
+    void push(int px, int py, int b, int frames) {
+        if (plan_len < 8) plan[plan_len++] = Step{px, py, b, frames};
+    }
+
+    // The box a skill of that kind is used on: 1 own figure, 2 opponent, 3 centre.
+    static int box_for(int id, int kind) {
+        switch (kind) {
+        case EFFECT_ATTACK: case EFFECT_DISPEL: return 2;
+        case EFFECT_PICK_TARGET: return id == 48 ? 2 : 1;
+        case EFFECT_SHUFFLE: return id % 2 ? 1 : 2;
+        case EFFECT_HEAL: case EFFECT_AP_UP: return 1;
+        case EFFECT_FIELD: case EFFECT_SWAP_ROW10: case EFFECT_SALVAGE: case EFFECT_ALL_AP_TWO:
+        case EFFECT_AP_DOUBLE: case EFFECT_MATRYOSHKA: return 3;
+        default: return 0;
+        }
+    }
+
+    // Pick a usable command row, hold on it, choose a target row when the skill wants one, and
+    // drag onto the box it is used on, as a player would.
+    void plan_battle_move() {
+        int rows[SLOT_COUNT], n = 0;
+        for (int i = 0; i < SLOT_COUNT; i++)
+            if (player.slots[i] != 0 && player.ap[i] >= 1 &&
+                box_for(player.slots[i], skill_def(player.slots[i]).player_turn_kind) != 0)
+                rows[n++] = i;
+        if (n == 0) return;
+        const int row = rows[pick(0, n - 1)];
+        const int id = player.slots[row];
+        const int row_y = list_top_y + list_row_h * row + pick(3, 17);
+        push(pick(list_left_x + 2, 130), row_y, MOUSE_LEFT, pick(2, 4));
+        push(pick(list_left_x + 2, 130), row_y, 0, pick(1, 3));
+        if (id == 28 || id == 40 || id == 48) {
+            const int t = pick(0, std::max(0, analysis.filled_slot_count - 1));
+            push(target_list_dx + pick(25, 130), list_top_y + list_row_h * t + pick(3, 17), MOUSE_LEFT, 2);
+            push(target_list_dx + 60, list_top_y + list_row_h * t + 10, 0, 1);
+        }
+        int bx = opponent_x, by = opponent_y;
+        const int b = box_for(id, skill_def(id).player_turn_kind);
+        if (b == 1) bx = player_x, by = player_y;
+        if (b == 3) bx = centre_x, by = centre_y;
+        push(bx + pick(2, 48), by + pick(2, 48), MOUSE_LEFT, pick(2, 5));
+        push(bx + 25, by + 25, 0, pick(1, 4));
+        // 27's statue flies faster for every click during its flight
+        if (id == 27)
+            for (int k = 0; k < 2; k++) push(pick(0, 639), pick(0, 479), k % 2 ? 0 : MOUSE_LEFT, 2);
+    }
+
     void next() {
+        if (plan_at < plan_len) {
+            Step& st = plan[plan_at];
+            x = st.x, y = st.y, buttons = st.buttons;
+            if (--st.frames <= 0) plan_at++;
+            if (plan_at == plan_len) plan_len = plan_at = 0;
+            return;
+        }
+        if (main_loop.scene == SCENE_BATTLE && action.battle_phase == PHASE_PLAYER_INPUT && hold == 0 &&
+            steering && chance(60)) {
+            plan_battle_move();
+            if (plan_len) return next();
+        }
         if (hold > 0) {
             hold--;
             // a drag now and then
