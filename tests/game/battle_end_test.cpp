@@ -77,6 +77,8 @@ struct EndingCase {
     int scene_step;  // at the change
 };
 
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
 class Ending : public BattleEnd, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(Ending, RunsItsFramesThenRestoresTheSlotsAndLeaves) {
@@ -148,6 +150,8 @@ struct LifelineSide {
     int ending_frames;
     int ending_scene;
 };
+
+void PrintTo(const LifelineSide& c, std::ostream* os) { *os << c.name; }
 
 class Lifeline : public BattleEnd, public ::testing::WithParamInterface<LifelineSide> {
 protected:

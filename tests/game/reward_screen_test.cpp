@@ -110,6 +110,8 @@ struct TimelineCase {
     int frames;
 };
 
+void PrintTo(const TimelineCase& c, std::ostream* os) { *os << "stage " << c.stage; }
+
 class RewardTimeline : public Reward, public ::testing::WithParamInterface<TimelineCase> {};
 
 TEST_P(RewardTimeline, RevealsSoundsAndFramesShown) {
@@ -300,6 +302,8 @@ struct SaveCase {
     int progress_after;
     const char* progress_field;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardSave : public Reward, public ::testing::WithParamInterface<SaveCase> {};
 
