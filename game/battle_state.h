@@ -266,6 +266,11 @@ struct BattleEffects {
     // the dispel and matryoshka centre pictures
     int centre_sprite_variant = 0;  // 0, 1, 2
     int dispel_found = 0;
+    // the sparkles around a falling lifeline drop: each sparkle draws the next one's values
+    int lifeline_sparkle_blend = 0;  // 0 add, 1 alpha
+    int lifeline_sparkle_level = 10;  // 10..250
+    int lifeline_sparkle_dx = 0;     // -5..5
+    int lifeline_sparkle_dy = 0;
 };
 
 extern Side player;

@@ -5,6 +5,7 @@
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "box_state.h"
+#include "reward_state.h"
 #include "stage_map_state.h"
 
 MainLoop main_loop;
@@ -27,4 +28,5 @@ void reset_game_state() {
     skill_panel = SkillPanel{};
     backdrop = Backdrop{};
     ai = AiState{};
+    reward = RewardScreen{};
 }

@@ -134,8 +134,10 @@ TEST_F(BattleTest, StalemateHoldsThePhaseFrameAfterFrame) {
     set_up_sides({17, 18, 19, 20, 21, 22, 23, 33, 36, 50}, {1});
     action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
     run_frames(3);
-    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_USABLE_CHECK);
+    // The check never hands over to the input; the battle's end stops the machine in that frame.
+    EXPECT_EQ(action.battle_phase, PHASE_BATTLE_OVER);
     EXPECT_EQ(action.unusable_slot_count, 10);
+    EXPECT_EQ(action.scene_step, 3);
 }
 
 // --- the first-move roll ---
