@@ -76,12 +76,15 @@ TEST_P(ElectricPurgeTest, WaitLastsTwentyOneFramesWithThePurgeFrame) {
         ASSERT_EQ(action.phase_timer, frame);
     }
     run_frame();
-    EXPECT_EQ(action.phase_timer, 0);
-    // The player's wait leads to the turn end, which runs on in the same frame.
-    if (c.by == PURGE_BY_PLAYER)
+    // The player's wait leads to the turn end, which runs on in the same frame into the
+    // opponent's first thinking frame.
+    if (c.by == PURGE_BY_PLAYER) {
         EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
-    else
+        EXPECT_EQ(action.phase_timer, 1);
+    } else {
         EXPECT_EQ(action.battle_phase, c.phase_after_wait);
+        EXPECT_EQ(action.phase_timer, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
