@@ -76,11 +76,12 @@ TEST_P(ElectricPurgeTest, WaitLastsTwentyOneFramesWithThePurgeFrame) {
         ASSERT_EQ(action.phase_timer, frame);
     }
     run_frame();
-    // The player's wait leads to the turn end, which runs on in the same frame; the opponent's
-    // action end counts the frame it was entered in as its first.
+    // The player's wait leads to the turn end, which runs on in the same frame into the
+    // opponent's first thinking frame; the opponent's action end counts the frame it was entered
+    // in as its first.
     if (c.by == PURGE_BY_PLAYER) {
         EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
-        EXPECT_EQ(action.phase_timer, 0);
+        EXPECT_EQ(action.phase_timer, 1);
     } else {
         EXPECT_EQ(action.battle_phase, c.phase_after_wait);
         EXPECT_EQ(action.phase_timer, 1);

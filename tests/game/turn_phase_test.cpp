@@ -286,8 +286,9 @@ TEST_F(BattleTest, AttackDoneWaitHandsOverInItsSixthFrame) {
     EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK_DONE);
     EXPECT_EQ(action.phase_timer, 5);
     run_frame();
-    EXPECT_EQ(action.phase_timer, 0);
-    EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);  // 30 to 33 run on in the same frame
+    // 30 to 33 run on in the same frame, and the opponent's first thinking frame counts from 0
+    EXPECT_EQ(action.phase_timer, 1);
+    EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_THINK);
 }
 
 // A 45 hit replaces the wait 888 with the purge wait.
