@@ -2,6 +2,10 @@
 // whole-field skills.
 #pragma once
 
+#include "kit.h"
+
+struct Side;
+
 // The player's (battle_player_support.cpp).
 void run_player_heal_repeat();      // phase 70
 void run_player_support_phases();   // phases 2, 3, 4, then the whole-field phases 5 and 55
@@ -10,3 +14,25 @@ void run_player_support_phases();   // phases 2, 3, 4, then the whole-field phas
 void run_opponent_heal_repeat();     // phase 770
 void run_opponent_heal_phase();      // phase 13
 void run_opponent_support_phases();  // phases 14, 56, 59 and 599
+
+// The opponent row (0..9) that a sacrifice of 40 or 48 destroys first.
+int choose_sacrifice_row();
+
+// Shared by both sides' pictures and rules.
+namespace support {
+
+// Pays 1 AP from the slot with that entry (0..9); nothing when the entry is out of range or the
+// slot has no AP left.
+void pay_ap(Side& side, int entry);
+// The boost of 28 on target slot 1..10; used_slot is the slot number that holds the 28. A slot
+// boosting itself is boosted on the AP it had before its own payment, then pays again.
+void boost_ap(Side& side, int target_slot, int used_slot);
+// The six sparkles around a heal bubble at (x, y).
+void draw_heal_sparkles(int x, int y);
+// Four additive copies of the tile at (x + 25 +- d, y + 25 +- d) turned by effect_angle, which
+// then follows the spin clock.
+void draw_glow(int x, int y, int d, int level, GraphicHandle tile);
+GraphicHandle a_tile(int k);
+GraphicHandle d_tile(int k);
+
+}  // namespace support
