@@ -400,7 +400,7 @@ TEST_P(PlayerTrojanTest, WalksThirtyFramesThenHurtsItsHolderOnce) {
     EXPECT_EQ(player.life, 100 - GetParam().damage);
     EXPECT_EQ(effects.trojan_popup_value, GetParam().damage);
     EXPECT_EQ(effects.trojan_popup_x, player_x);
-    EXPECT_EQ(effects.trojan_popup_y, player_y);
+    EXPECT_EQ(effects.trojan_popup_y, player_y - 1);  // placed at the figure, risen by this frame's overlays
     EXPECT_EQ(effects.hit_spark_x, player_x);
     EXPECT_EQ(effects.hit_spark_y, player_y);
     EXPECT_EQ(effects.trojan_figure_x, 0);
@@ -452,7 +452,7 @@ TEST_F(WalkTest, OpponentTrojanWalksMirroredAndItsExitHidesTheSpark) {
     EXPECT_EQ(effects.hit_spark_x, opponent_x);
     EXPECT_EQ(effects.hit_spark_y, opponent_y);
     EXPECT_EQ(effects.trojan_popup_x, opponent_x);
-    EXPECT_EQ(effects.trojan_popup_y, opponent_y);
+    EXPECT_EQ(effects.trojan_popup_y, opponent_y - 1);
     EXPECT_EQ(effects.trojan_popup_value, 3);
     EXPECT_EQ(battle_test::sound_starts("smoke00.wav"), 1);
     EXPECT_EQ(effects.trojan_exit_x, 4);
@@ -536,7 +536,7 @@ TEST_F(WalkTest, PlayerManaStonesHealTheirCountAtTheEndOfTheWalk) {
     EXPECT_EQ(player.life, 52);
     EXPECT_EQ(action.heal_popup_value, 2);
     EXPECT_EQ(effects.heal_popup_x, player_x);
-    EXPECT_EQ(effects.heal_popup_y, player_y);
+    EXPECT_EQ(effects.heal_popup_y, player_y - 1);
     EXPECT_EQ(effects.mana_count, 0);
     EXPECT_EQ(opponent.nullified_element, 0);
     EXPECT_EQ(player.field_fire_nullified, 0);
@@ -564,7 +564,7 @@ TEST_F(WalkTest, OpponentManaStoneWalksMirroredThenTheOpponentThinks) {
     EXPECT_EQ(opponent.life, 41);
     EXPECT_EQ(action.heal_popup_value, 1);
     EXPECT_EQ(effects.heal_popup_x, opponent_x);
-    EXPECT_EQ(effects.heal_popup_y, opponent_y);
+    EXPECT_EQ(effects.heal_popup_y, opponent_y - 2);  // risen in the frame of the heal and the next
     EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 1);
     EXPECT_GE(effects.mana_exit_x, 1);
 }
