@@ -510,20 +510,20 @@ TEST_F(OverlayTest, TheTurnCaptionStandsBesideTheTurnNumber) {
 
 // --- hint bubbles ---
 
-struct BubbleCase {
+struct PromptBubbleCase {
     const char* name;
     std::function<void()> arrange;
     std::vector<std::pair<int, int>> fills;     // right-end pieces of the fills, in order
     std::vector<std::pair<int, int>> outlines;  // right-end pieces of the outlines, in order
 };
 
-void PrintTo(const BubbleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PromptBubbleCase& c, std::ostream* os) { *os << c.name; }
 
-class OverlayBubbleTest : public OverlayTest, public ::testing::WithParamInterface<BubbleCase> {};
+class OverlayBubbleTest : public OverlayTest, public ::testing::WithParamInterface<PromptBubbleCase> {};
 
 // Each bubble is told by its right end, which no two share.
 TEST_P(OverlayBubbleTest, FillsFirstThenOutlines) {
-    const BubbleCase& c = GetParam();
+    const PromptBubbleCase& c = GetParam();
     load_stand_in_sheets();
     effects.skill_label_x = 150;
     effects.skill_label_y = 150;
@@ -538,20 +538,20 @@ TEST_P(OverlayBubbleTest, FillsFirstThenOutlines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlayBubbleTest, ::testing::Values(
-    BubbleCase{"nothing selected", [] { action.selected_slot = NO_SLOT; }, {{150, 235}}, {{150, 235}}},
+    PromptBubbleCase{"nothing selected", [] { action.selected_slot = NO_SLOT; }, {{150, 235}}, {{150, 235}}},
     // the label's fill still at the last frame's place, its outline already over the player
-    BubbleCase{"an attack", [] { pick(1, 1); }, {{560, 145}, {230, 145}}, {{560, 145}, {130, 95}}},
-    BubbleCase{"the shuffle on both sides", [] { pick(34, 7); },
+    PromptBubbleCase{"an attack", [] { pick(1, 1); }, {{560, 145}, {230, 145}}, {{560, 145}, {130, 95}}},
+    PromptBubbleCase{"the shuffle on both sides", [] { pick(34, 7); },
                {{560, 145}, {130, 145}, {230, 145}}, {{560, 145}, {130, 145}, {130, 95}}},
-    BubbleCase{"the all-AP trigger", [] { pick(62, 11); }, {{330, 55}, {230, 145}}, {{330, 55}, {130, 95}}},
-    BubbleCase{"28 before its slot", [] { pick(28, 5); }, {{460, 235}, {230, 145}}, {{460, 235}, {130, 95}}},
-    BubbleCase{"28 with its slot", [] { pick(28, 5); action.target_slot = 2; },
+    PromptBubbleCase{"the all-AP trigger", [] { pick(62, 11); }, {{330, 55}, {230, 145}}, {{330, 55}, {130, 95}}},
+    PromptBubbleCase{"28 before its slot", [] { pick(28, 5); }, {{460, 235}, {230, 145}}, {{460, 235}, {130, 95}}},
+    PromptBubbleCase{"28 with its slot", [] { pick(28, 5); action.target_slot = 2; },
                {{130, 145}, {460, 235}, {230, 145}}, {{130, 145}, {460, 235}, {130, 95}}},
-    BubbleCase{"48 with its slot", [] { pick(48, 5); action.target_slot = 2; },
+    PromptBubbleCase{"48 with its slot", [] { pick(48, 5); action.target_slot = 2; },
                {{560, 145}, {500, 235}, {230, 145}}, {{560, 145}, {500, 235}, {130, 95}}},
-    BubbleCase{"the opponent acting", [] { action.battle_phase = PHASE_OPPONENT_ACT; action.current_skill = 3; },
+    PromptBubbleCase{"the opponent acting", [] { action.battle_phase = PHASE_OPPONENT_ACT; action.current_skill = 3; },
                {{230, 145}}, {{600, 95}}},
-    BubbleCase{"stalemate and seals, outside the input",
+    PromptBubbleCase{"stalemate and seals, outside the input",
                [] {
                    action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
                    action.unusable_slot_count = 12;

@@ -219,7 +219,7 @@ std::vector<int> with(std::vector<int> v, int id) {
     return v;
 }
 
-struct ChoiceCase {
+struct SacrificeRowCase {
     const char* name;
     std::vector<int> opponent_slots;
     int zero_ap_slot;  // slot number holding AP 0, or 0
@@ -228,12 +228,12 @@ struct ChoiceCase {
     int destroyed;  // slot number, 0 none
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SacrificeRowCase& c, std::ostream* os) { *os << c.name; }
 
-class SacrificeChoiceTest : public SupportTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class SacrificeChoiceTest : public SupportTest, public ::testing::WithParamInterface<SacrificeRowCase> {};
 
 TEST_P(SacrificeChoiceTest, DestroysTheRowTheRulesPickInTheFourthFrame) {
-    const ChoiceCase& c = GetParam();
+    const SacrificeRowCase& c = GetParam();
     set_up_sides(c.player_slots, c.opponent_slots);
     if (c.zero_ap_slot) opponent.ap[c.zero_ap_slot - 1] = 0;
     opponent.life = 50;
@@ -263,21 +263,21 @@ TEST_P(SacrificeChoiceTest, DestroysTheRowTheRulesPickInTheFourthFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SacrificeChoiceTest,
     ::testing::Values(
-        ChoiceCase{"idle_ice_nullifier", {40, 13, 19, 13, 13, 13, 13, 13, 13, 13}, 0, no_ice, 0, 3},
-        ChoiceCase{"higher_idle_nullifier", {40, 13, 19, 13, 13, 17, 13, 13, 13, 13}, 0, no_ice_no_physical, 0, 6},
-        ChoiceCase{"needed_nullifier_gives_way_to_a_spent_row", {40, 13, 19, 13, 13, 13, 13, 13, 13, 13}, 8,
+        SacrificeRowCase{"idle_ice_nullifier", {40, 13, 19, 13, 13, 13, 13, 13, 13, 13}, 0, no_ice, 0, 3},
+        SacrificeRowCase{"higher_idle_nullifier", {40, 13, 19, 13, 13, 17, 13, 13, 13, 13}, 0, no_ice_no_physical, 0, 6},
+        SacrificeRowCase{"needed_nullifier_gives_way_to_a_spent_row", {40, 13, 19, 13, 13, 13, 13, 13, 13, 13}, 8,
                    every_element, 0, 8},
-        ChoiceCase{"idle_nullifier_over_a_spent_row", {40, 13, 13, 13, 19, 13, 13, 13, 13, 13}, 8, no_ice, 0, 5},
-        ChoiceCase{"soul_taker_while_the_player_lacks_12", {40, 49, 19, 13, 13, 13, 13, 13, 13, 13}, 0, no_ice, 0,
+        SacrificeRowCase{"idle_nullifier_over_a_spent_row", {40, 13, 13, 13, 19, 13, 13, 13, 13, 13}, 8, no_ice, 0, 5},
+        SacrificeRowCase{"soul_taker_while_the_player_lacks_12", {40, 49, 19, 13, 13, 13, 13, 13, 13, 13}, 0, no_ice, 0,
                    2},
-        ChoiceCase{"soul_taker_kept_against_12", {40, 49, 19, 13, 13, 13, 13, 13, 13, 13}, 0, with(no_ice, 12), 0, 3},
-        ChoiceCase{"trojan_over_everything", {40, 49, 19, 13, 36, 13, 13, 13, 13, 13}, 2, no_ice, 0, 5},
-        ChoiceCase{"last_of_36_and_50", {40, 13, 36, 13, 50, 13, 13, 13, 13, 13}, 0, every_element, 0, 5},
-        ChoiceCase{"spared_pick_takes_the_first_40_or_48", {13, 48, 57, 40, 13, 13, 13, 13, 13, 13}, 3,
+        SacrificeRowCase{"soul_taker_kept_against_12", {40, 49, 19, 13, 13, 13, 13, 13, 13, 13}, 0, with(no_ice, 12), 0, 3},
+        SacrificeRowCase{"trojan_over_everything", {40, 49, 19, 13, 36, 13, 13, 13, 13, 13}, 2, no_ice, 0, 5},
+        SacrificeRowCase{"last_of_36_and_50", {40, 13, 36, 13, 50, 13, 13, 13, 13, 13}, 0, every_element, 0, 5},
+        SacrificeRowCase{"spared_pick_takes_the_first_40_or_48", {13, 48, 57, 40, 13, 13, 13, 13, 13, 13}, 3,
                    every_element, 3, 2},
-        ChoiceCase{"spared_pick_takes_the_40_itself", {13, 13, 64, 40, 13, 13, 13, 13, 13, 13}, 3, every_element,
+        SacrificeRowCase{"spared_pick_takes_the_40_itself", {13, 13, 64, 40, 13, 13, 13, 13, 13, 13}, 3, every_element,
                    3, 4}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SacrificeRowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SupportTest, EverySparedSkillTurnsTheSacrificeOnTheFirst40) {
     for (int spared : {64, 15, 16, 5, 57, 13}) {
