@@ -266,6 +266,11 @@ struct BattleEffects {
     // the dispel and matryoshka centre pictures
     int centre_sprite_variant = 0;  // 0, 1, 2
     int dispel_found = 0;
+    // the sparkles of a returning drain or a heal bubble: each sparkle draws the next one's values
+    int sparkle_level = 130;
+    int sparkle_dx = 0;
+    int sparkle_dy = 0;
+    int sparkle_coin = 0;  // 1 alpha, 0 add
 };
 
 extern Side player;
