@@ -6,3 +6,13 @@ void run_player_electric_repeat();  // phase 60
 void start_player_action();         // the click in phase 0
 void run_player_attack();           // phase 1
 void run_drain_return();            // phase 9
+
+// The hit of the player's projectile on the opponent, in the frame it passes the opponent.
+void resolve_player_hit();
+
+// The attack's pictures: the creature under the flight (every frame), then the flying
+// projectile with its trail (the frames before the hit).
+void draw_attack_creature();
+void draw_attack_flight();
+// Six sparkles strung out from (x, y), each at the values the one before it drew.
+void draw_sparkles(int x, int y);

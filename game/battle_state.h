@@ -271,6 +271,11 @@ struct BattleEffects {
     int lifeline_sparkle_level = 10;  // 10..250
     int lifeline_sparkle_dx = 0;     // -5..5
     int lifeline_sparkle_dy = 0;
+    // the sparkles of a returning drain or a heal bubble: each sparkle draws the next one's values
+    int sparkle_level = 130;
+    int sparkle_dx = 0;
+    int sparkle_dy = 0;
+    int sparkle_coin = 0;  // 1 alpha, 0 add
 };
 
 extern Side player;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "kit_internal.h"
 
@@ -28,6 +31,28 @@ inline uint32_t scale_rgb(uint32_t s, int p) {
     return rb | g << 8;
 }
 
+// min(255, d + t) and max(0, d - t) per channel, for a source already scaled by the level; the
+// bits above the colour in t are ignored.
+inline uint32_t add_scaled(uint32_t d, uint32_t t) {
+    uint32_t rb = (d & 0x00FF00FFu) + (t & 0x00FF00FFu);
+    uint32_t over = rb & 0x01000100u;
+    rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
+    uint32_t g = (d & 0xFF00u) + (t & 0xFF00u);
+    over = g & 0x10000u;
+    g = (g | (over - (over >> 8))) & 0xFF00u;
+    return rb | g;
+}
+
+inline uint32_t sub_scaled(uint32_t d, uint32_t t) {
+    uint32_t rb = ((d & 0x00FF00FFu) | 0x01000100u) - (t & 0x00FF00FFu);
+    uint32_t keep = rb & 0x01000100u;
+    rb &= (keep - (keep >> 8)) & 0x00FF00FFu;
+    uint32_t g = ((d & 0xFF00u) | 0x10000u) - (t & 0xFF00u);
+    keep = g & 0x10000u;
+    g &= (keep - (keep >> 8)) & 0xFF00u;
+    return rb | g;
+}
+
 // One pixel under mode M with level p (0..255): alpha d + (s - d) * p / 255 (truncated toward
 // zero), add min(255, d + s * p / 255), subtract max(0, d - s * p / 255).
 template <int M>
@@ -36,23 +61,9 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
         (void)d, (void)p;
         return s;
     } else if constexpr (M == BLEND_ADD) {
-        const uint32_t t = scale_rgb(s, p);
-        uint32_t rb = (d & 0x00FF00FFu) + (t & 0x00FF00FFu);
-        uint32_t over = rb & 0x01000100u;
-        rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
-        uint32_t g = (d & 0xFF00u) + (t & 0xFF00u);
-        over = g & 0x10000u;
-        g = (g | (over - (over >> 8))) & 0xFF00u;
-        return rb | g;
+        return add_scaled(d, scale_rgb(s, p));
     } else if constexpr (M == BLEND_SUB) {
-        const uint32_t t = scale_rgb(s, p);
-        uint32_t rb = ((d & 0x00FF00FFu) | 0x01000100u) - (t & 0x00FF00FFu);
-        uint32_t keep = rb & 0x01000100u;
-        rb &= (keep - (keep >> 8)) & 0x00FF00FFu;
-        uint32_t g = ((d & 0xFF00u) | 0x10000u) - (t & 0xFF00u);
-        keep = g & 0x10000u;
-        g &= (keep - (keep >> 8)) & 0xFF00u;
-        return rb | g;
+        return sub_scaled(d, scale_rgb(s, p));
     } else {
         const uint32_t d_rb = d & 0x00FF00FFu, s_rb = s & 0x00FF00FFu;
         const uint32_t up = (s_rb | 0x01000100u) - d_rb;  // 0x100 + s - d per lane
@@ -327,6 +338,16 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     const uint32_t* src = img->px.data();
     const bool key = transparent != 0;
     auto inside = [&](long long u, long long v) { return u >= 0 && v >= 0 && u < wmax && v < hmax; };
+    // A large additive or subtractive copy visits each source pixel many times: scale the
+    // picture by the level once. Black scales to 0, which adds or takes nothing, so the
+    // transparent pixels need no test; the buffer's top byte is always 0 and stays 0.
+    static thread_local std::vector<uint32_t> scaled;
+    const bool prescale = (kit::g_mode == BLEND_ADD || kit::g_mode == BLEND_SUB) && p > 0 &&
+                          (long long)(s.x1 - s.x0) * (s.y1 - s.y0) > 4LL * iw * img->h;
+    if (prescale) {
+        scaled.resize(img->px.size());
+        for (size_t i = 0; i < scaled.size(); ++i) scaled[i] = kit::scale_rgb(src[i], p);
+    }
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
         for (int dy = s.y0; dy < s.y1; ++dy) {
@@ -357,6 +378,34 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
             while (x_to > x_from && !inside(u + du * (x_to - 1 - x_from), v + dv * (x_to - 1 - x_from))) --x_to;
             uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
             auto run = [&](auto mirrored) {
+                if constexpr (M == BLEND_ADD || M == BLEND_SUB) {
+                    if (prescale) {
+                        const uint32_t* t = scaled.data();
+                        auto sample = [&]() {
+                            int sx = (int)(u >> 32);
+                            if constexpr (decltype(mirrored)::value) sx = iw - 1 - sx;
+                            const uint32_t c = t[(size_t)(v >> 32) * iw + sx];
+                            u += du, v += dv;
+                            return c;
+                        };
+                        int dx = x_from;
+#ifdef __SSE2__
+                        // Four pixels at a time: saturating byte adds are the per-channel formulas.
+                        for (; dx + 4 <= x_to; dx += 4) {
+                            const uint32_t c0 = sample(), c1 = sample(), c2 = sample(), c3 = sample();
+                            const __m128i tv = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
+                            __m128i* at = reinterpret_cast<__m128i*>(out + dx);
+                            const __m128i d = _mm_loadu_si128(at);
+                            _mm_storeu_si128(at, M == BLEND_ADD ? _mm_adds_epu8(d, tv) : _mm_subs_epu8(d, tv));
+                        }
+#endif
+                        for (; dx < x_to; ++dx) {
+                            const uint32_t c = sample();
+                            out[dx] = M == BLEND_ADD ? kit::add_scaled(out[dx], c) : kit::sub_scaled(out[dx], c);
+                        }
+                        return;
+                    }
+                }
                 for (int dx = x_from; dx < x_to; ++dx, u += du, v += dv) {
                     int sx = (int)(u >> 32);
                     if constexpr (decltype(mirrored)::value) sx = iw - 1 - sx;

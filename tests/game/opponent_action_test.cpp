@@ -144,7 +144,7 @@ TEST_F(OpponentActionTest, DispatchRunsOnlyInPhaseElevenAndNeverTakesApBelowZero
 
 // --- flights ---
 
-struct FlightCase {
+struct OpponentFlightCase {
     int skill;
     int phase;          // 11, or 598 for 48's bullet
     int x_frame1;       // projectile after the first frame
@@ -153,12 +153,12 @@ struct FlightCase {
     int falling_y_hit;  // the falling object in the hit frame
 };
 
-void PrintTo(const FlightCase& c, std::ostream* os) { *os << "skill " << c.skill << " in phase " << c.phase; }
+void PrintTo(const OpponentFlightCase& c, std::ostream* os) { *os << "skill " << c.skill << " in phase " << c.phase; }
 
-class OpponentFlightTest : public OpponentActionTest, public ::testing::WithParamInterface<FlightCase> {};
+class OpponentFlightTest : public OpponentActionTest, public ::testing::WithParamInterface<OpponentFlightCase> {};
 
 TEST_P(OpponentFlightTest, WaitsNineFramesThenFliesToThePlayer) {
-    const FlightCase& c = GetParam();
+    const OpponentFlightCase& c = GetParam();
     choose(c.skill, 1);  // 4 strikes once
     action.battle_phase = c.phase;
     action.planned_amount = 15;  // what the sacrifice leaves for the bullet
@@ -178,12 +178,12 @@ TEST_P(OpponentFlightTest, WaitsNineFramesThenFliesToThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, OpponentFlightTest,
-                         ::testing::Values(FlightCase{1, PHASE_OPPONENT_ACT, 520, 506, 43, 330},
-                                           FlightCase{44, PHASE_OPPONENT_ACT, 520, 506, 43, 330},
-                                           FlightCase{53, PHASE_OPPONENT_ACT, 520, 506, 43, 330},
-                                           FlightCase{4, PHASE_OPPONENT_ACT, 508, 386, 23, 130},
-                                           FlightCase{8, PHASE_OPPONENT_ACT, 320, 306, 29, 190},
-                                           FlightCase{48, PHASE_OPPONENT_BULLET, 520, 506, 43, 330}));
+                         ::testing::Values(OpponentFlightCase{1, PHASE_OPPONENT_ACT, 520, 506, 43, 330},
+                                           OpponentFlightCase{44, PHASE_OPPONENT_ACT, 520, 506, 43, 330},
+                                           OpponentFlightCase{53, PHASE_OPPONENT_ACT, 520, 506, 43, 330},
+                                           OpponentFlightCase{4, PHASE_OPPONENT_ACT, 508, 386, 23, 130},
+                                           OpponentFlightCase{8, PHASE_OPPONENT_ACT, 320, 306, 29, 190},
+                                           OpponentFlightCase{48, PHASE_OPPONENT_BULLET, 520, 506, 43, 330}));
 
 TEST_F(OpponentActionTest, FlightPicturesShowFromTheTenthFrameUntilTheFrameBeforeTheHit) {
     choose(44, 5);

@@ -276,6 +276,49 @@ TEST_F(Rotated, MirrorFlagFlipsBeforeTurning) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(KitTestPixel(98 + (3 - x), 99 + y), p(x, y));
 }
 
+// A copy far larger than its picture is blended from a pre-scaled picture, four pixels at a
+// time: each pixel must still be the per-channel formula applied to the pixel the copy samples
+// there (found by drawing the same copy plainly on black).
+TEST_F(Canvas, LargeAddAndSubCopiesBlendEachPixelExactly) {
+    std::mt19937 gen(7);
+    std::vector<uint32_t> px(23 * 17);
+    for (uint32_t& c : px) c = gen() % 5 == 0 ? 0 : gen() & 0xFFFFFF;
+    const GraphicHandle pic = make(23, 17, px);
+    std::vector<uint32_t> back(640 * 480);
+    for (uint32_t& c : back) c = gen() & 0xFFFFFF;
+    const GraphicHandle ground = make(640, 480, back);
+    struct Case {
+        int mode, level, mirror;
+        double scale, angle;
+    };
+    const Case cases[] = {{BLEND_ADD, 150, 0, 9.0, 3.0},  {BLEND_ADD, 255, 1, 31.0, -23.0},
+                          {BLEND_ADD, 1, 0, 12.5, 0.0},   {BLEND_SUB, 50, 0, 9.0, 7.0},
+                          {BLEND_SUB, 255, 1, 20.0, -191.0}};
+    for (const Case& c : cases) {
+        ClearDrawTarget();
+        SetBlendMode(BLEND_NONE, 0);
+        DrawImageRotated(301, 222, c.scale, c.angle, pic, 1, c.mirror);
+        std::vector<uint32_t> sampled(640 * 480);
+        for (int i = 0; i < 640 * 480; ++i) sampled[i] = KitTestPixel(i % 640, i / 640);
+        DrawImage(0, 0, ground, 0);
+        SetBlendMode(c.mode, c.level);
+        DrawImageRotated(301, 222, c.scale, c.angle, pic, 1, c.mirror);
+        SetBlendMode(BLEND_NONE, 0);
+        int wrong = 0;
+        for (int i = 0; i < 640 * 480; ++i) {
+            uint32_t want = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = (int)(back[i] >> shift & 0xFF), s = (int)(sampled[i] >> shift & 0xFF);
+                const int t = s * c.level / 255;
+                const int v = c.mode == BLEND_ADD ? std::min(255, d + t) : std::max(0, d - t);
+                want |= (uint32_t)v << shift;
+            }
+            wrong += KitTestPixel(i % 640, i / 640) != want;
+        }
+        EXPECT_EQ(wrong, 0) << "mode " << c.mode << " level " << c.level << " scale " << c.scale;
+    }
+}
+
 TEST_F(Canvas, StretchedShrinksAndKeepsIdentity) {
     // 100 x 100, red = column + 1, green = row + 1.
     std::vector<uint32_t> px(100 * 100);
