@@ -38,7 +38,7 @@ TEST_P(PlayerHealTest, GainsAtTheStartPaysWhereTheSkillPaysAndEndsIn29Frames) {
     EXPECT_EQ(player.ap[0], c.ap_after);
     EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 1);
     EXPECT_EQ(effects.heal_popup_x, player_x);
-    EXPECT_EQ(effects.heal_popup_y, player_y);
+    EXPECT_EQ(effects.heal_popup_y, player_y - 1) << "placed at the figure, then risen once by this frame's overlays";
 
     EXPECT_EQ(frames_until_phase(PHASE_PLAYER_TURN_END), 28);
     EXPECT_EQ(player.life, 50 + c.gain) << "healed once only";
@@ -267,7 +267,8 @@ TEST_P(InfernoTest, BurnsBothSidesInTheThirtiethFrame) {
     EXPECT_EQ(opponent.life, 100);
     run_frame();
     EXPECT_EQ(action.battle_phase, next);
-    EXPECT_EQ(action.phase_timer, 0);
+    // handed over at 0; the opponent's action end counts the frame it is entered in
+    EXPECT_EQ(action.phase_timer, next == PHASE_OPPONENT_ACTION_END ? 1 : 0);
     EXPECT_EQ(player.life, 100 - c.player_loss);
     EXPECT_EQ(opponent.life, 100 - c.opponent_loss);
     EXPECT_EQ(action.hit_damage, c.player_loss) << "the player's pop-up";
@@ -490,6 +491,9 @@ TEST_F(SupportTest, OpponentsWholeFieldShowsItsCentrePictureFirst) {
         if (centre) order.push_back("centre");
         if (row) order.push_back("row");
     }
-    ASSERT_EQ(order.size(), 13u);
-    EXPECT_EQ(order[0], "centre");
+    // the overlays show the described skill's picture once more, over the rows
+    std::vector<std::string> expected{"centre"};
+    expected.insert(expected.end(), 12, "row");
+    expected.push_back("centre");
+    EXPECT_EQ(order, expected);
 }

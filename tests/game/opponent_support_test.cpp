@@ -40,7 +40,7 @@ TEST_P(OpponentHealTest, HealsWhenTheBubbleArrivesAndPaysThen) {
     EXPECT_EQ(player.nullified_element, 0);
     EXPECT_EQ(command_list.target_bar_x, -340);
     EXPECT_EQ(effects.heal_popup_x, opponent_x);
-    EXPECT_EQ(effects.heal_popup_y, opponent_y);
+    EXPECT_EQ(effects.heal_popup_y, opponent_y - 1) << "placed at the figure, then risen once by this frame's overlays";
     run_frames(c.frames - 2);
     EXPECT_EQ(opponent.life, c.life);
     EXPECT_EQ(opponent.ap[0], c.ap);
@@ -48,7 +48,7 @@ TEST_P(OpponentHealTest, HealsWhenTheBubbleArrivesAndPaysThen) {
 
     run_frame();
     EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_ACTION_END);
-    EXPECT_EQ(action.phase_timer, 0);
+    EXPECT_EQ(action.phase_timer, 1) << "handed over at 0, then counted by the action end in the same frame";
     EXPECT_EQ(opponent.life, c.life_after);
     EXPECT_EQ(action.heal_popup_value, c.gain);
     EXPECT_EQ(opponent.ap[0], c.ap_after);
