@@ -12,6 +12,14 @@ pids=()
 for seed in "$@"; do
     mkdir -p "$WORK/play-$seed"
     "$BIN_DIR/make_assets" "$WORK/play-$seed" >/dev/null || { echo "FAIL: make_assets"; exit 1; }
+    # Even seeds play a veteran's save: every stage open, ten copies of every skill and ten slots
+    # dealt from the seed, so decks of every kind meet; odd seeds start from nothing.
+    if [ $((seed % 2)) -eq 0 ]; then
+        RANDOM=$seed
+        slots=""
+        for _ in $(seq 10); do slots+=$(printf '%02d' $((RANDOM % 64 + 1))); done
+        printf '%s18:1%s' "$slots" "$(printf ':%.0s' $(seq 64))" >"$WORK/play-$seed/hako.txt"
+    fi
     "$BIN_DIR/soak" "$FRAMES" "$seed" "$WORK/play-$seed" >"$WORK/out-$seed" 2>&1 &
     pids+=($!)
 done

@@ -109,7 +109,7 @@ void check_state() {
     if (action.last_destroyed_skill < 0 || action.last_destroyed_skill > 64)
         fail("last destroyed skill out of range", action.last_destroyed_skill);
     if (action.effect_kind < -1 || action.effect_kind > 20) fail("effect kind out of range", action.effect_kind);
-    if (action.element < 0 || action.element > 8) fail("element out of range", action.element);
+    if (action.element < ELEMENT_SPECIAL || action.element > ELEMENT_MAGIC) fail("element out of range", action.element);
     for (int i = 0; i < SLOT_COUNT; i++) {
         const int d = effects.dispel_order[i];
         if (d < 0 || d >= SLOT_COUNT) fail("dispel order entry out of range", d);
@@ -193,7 +193,7 @@ struct Driver {
     void aim_map() {
         const int r = pick(0, 99);
         int icon = -1;
-        if (r < 70) icon = pick(1, std::max(1, std::min(17, stage_map.stage_progress)));
+        if (r < 65) icon = pick(1, std::max(1, std::min(17, stage_map.stage_progress)));
         else if (r < 85) icon = ICON_BOX;
         if (icon >= 0 && stage_map.stage_icon_y[icon] > -400)
             aim(stage_map.stage_icon_x[icon] + 1, stage_map.stage_icon_y[icon] + 1, 63, 63);
