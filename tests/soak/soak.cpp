@@ -342,6 +342,7 @@ int main(int argc, char** argv) {
     std::set<int> scenes_entered;
     long battles = 0, wins = 0;
     int last_scene = main_loop.scene;
+    const bool trace = std::getenv("SOAK_TRACE") != nullptr;  // a line per scene change
 
     for (frame_no = 0; frame_no < frames; frame_no++) {
         driver.next();
@@ -352,6 +353,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (main_loop.scene != last_scene) {
+            if (trace) std::fprintf(stderr, "frame %ld (present %ld): %s\n", frame_no, KitTestPresentCount(), scene_name(main_loop.scene));
             if (main_loop.scene == SCENE_STAGE_INTRO) battles++;
             if (main_loop.scene == SCENE_REWARD) wins++;
             last_scene = main_loop.scene;
