@@ -159,6 +159,25 @@ TEST_F(ListEffectTest, MatryoshkaAndItsWaitTakeSeventyTwoFrames) {
     }
 }
 
+// The player's AP changes leave the timer at 0, so the opponent, whose turn begins in the next
+// frame, still thinks its full 51 frames.
+TEST_F(ListEffectTest, OpponentThinksItsFullTimeAfterThePlayersApChange) {
+    const int cases[2][2] = {{PHASE_PLAYER_ALL_AP_TWO, 51}, {PHASE_PLAYER_AP_DOUBLE, 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        set_up_sides({62, 60, 1}, {1});
+        enter(c[0]);
+        ASSERT_EQ(frames_until_phase(PHASE_OPPONENT_THINK, 100), c[1] + 1);
+        int thinking = 1;
+        while (action.battle_phase == PHASE_OPPONENT_THINK && thinking < 100) {
+            run_frame();
+            ++thinking;
+        }
+        EXPECT_EQ(thinking, 51);
+        EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_ACT);
+    }
+}
+
 // Other phases are left alone by every handler.
 TEST_F(ListEffectTest, NothingHappensOutsideTheEffectPhases) {
     set_up_sides({17, 0, 34}, {18, 0, 35});
