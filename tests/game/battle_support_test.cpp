@@ -75,6 +75,28 @@ TEST_F(PlayerHealTest, LifeAboveTheMaximumLastsUntilTheNextFramesClamp) {
     EXPECT_EQ(player.life, 100);
 }
 
+// From the click to the end of the turn: the drain's return hands its 6 to the heal, which pays
+// nothing more.
+TEST_F(SupportTest, DrainHealsSixAfterItsReturn) {
+    set_up_sides({39}, {13});
+    player.life = 50;
+    action.battle_phase = PHASE_PLAYER_INPUT;
+    action.selected_slot = 1;
+    main_loop.mouse_x = opponent_x + 25;
+    main_loop.mouse_y = opponent_y + 25;
+    KitTestSetInput(main_loop.mouse_x, main_loop.mouse_y, MOUSE_LEFT);
+    run_frame();
+    KitTestSetInput(main_loop.mouse_x, main_loop.mouse_y, 0);
+    ASSERT_EQ(frames_until_phase(PHASE_PLAYER_HEAL, 100), 66);
+    EXPECT_EQ(player.life, 50);
+    run_frame();
+    EXPECT_EQ(player.life, 56);
+    EXPECT_EQ(action.heal_popup_value, 6);
+    EXPECT_EQ(frames_until_phase(PHASE_PLAYER_TURN_END), 28);
+    EXPECT_EQ(player.life, 56);
+    EXPECT_EQ(player.ap[0], 8) << "paid at the click only";
+}
+
 struct StarPieceCase {
     int ap;
     std::vector<int> heal_frames;
