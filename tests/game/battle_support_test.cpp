@@ -1,8 +1,12 @@
 // The player's heals with the repeats of 46, the +3 AP of 7, the own-slot skills 28, 40 and 48,
 // and the whole-field skills 12 and 29 of both sides, frame by frame.
+#include <sys/stat.h>
+
 #include <cctype>
 
+#include "backdrop.h"
 #include "backdrop_state.h"
+#include "stage_map_state.h"
 #include "support_test_util.h"
 
 using battle_test::deal;
@@ -69,6 +73,28 @@ TEST_F(PlayerHealTest, LifeAboveTheMaximumLastsUntilTheNextFramesClamp) {
     EXPECT_EQ(player.life, 104);
     run_frame();
     EXPECT_EQ(player.life, 100);
+}
+
+// From the click to the end of the turn: the drain's return hands its 6 to the heal, which pays
+// nothing more.
+TEST_F(SupportTest, DrainHealsSixAfterItsReturn) {
+    set_up_sides({39}, {13});
+    player.life = 50;
+    action.battle_phase = PHASE_PLAYER_INPUT;
+    action.selected_slot = 1;
+    main_loop.mouse_x = opponent_x + 25;
+    main_loop.mouse_y = opponent_y + 25;
+    KitTestSetInput(main_loop.mouse_x, main_loop.mouse_y, MOUSE_LEFT);
+    run_frame();
+    KitTestSetInput(main_loop.mouse_x, main_loop.mouse_y, 0);
+    ASSERT_EQ(frames_until_phase(PHASE_PLAYER_HEAL, 100), 66);
+    EXPECT_EQ(player.life, 50);
+    run_frame();
+    EXPECT_EQ(player.life, 56);
+    EXPECT_EQ(action.heal_popup_value, 6);
+    EXPECT_EQ(frames_until_phase(PHASE_PLAYER_TURN_END), 28);
+    EXPECT_EQ(player.life, 56);
+    EXPECT_EQ(player.ap[0], 8) << "paid at the click only";
 }
 
 struct StarPieceCase {
@@ -232,6 +258,42 @@ TEST_P(PlayerSacrificeTest, EmptiesTheChosenSlotWithItsApAndHandsOverNextFrame) 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerSacrificeTest,
                          ::testing::Values(SacrificeCase{40, 2, 5}, SacrificeCase{40, 2, 2}, SacrificeCase{48, 3, 10},
                                            SacrificeCase{48, 7, 7}));
+
+// From the click on the opponent to the hit: the shot after the sacrifice keeps its 15 and the
+// element of 48, so 63 stops it and 50 cuts it to 7.
+struct BulletChainCase {
+    const char* name;
+    std::vector<int> opponent_slots;
+    int loss;
+};
+
+class PlayerBulletChainTest : public SupportTest, public ::testing::WithParamInterface<BulletChainCase> {};
+
+TEST_P(PlayerBulletChainTest, ClickSacrificeAndShot) {
+    const BulletChainCase& c = GetParam();
+    set_up_sides({48, 1, 2}, c.opponent_slots);
+    action.battle_phase = PHASE_PLAYER_INPUT;
+    action.selected_slot = 1;
+    action.target_slot = 3;
+    main_loop.mouse_x = opponent_x + 25;
+    main_loop.mouse_y = opponent_y + 25;
+    KitTestSetInput(main_loop.mouse_x, main_loop.mouse_y, MOUSE_LEFT);
+    run_frame();
+    KitTestSetInput(main_loop.mouse_x, main_loop.mouse_y, 0);
+    EXPECT_EQ(player.slots[2], 0) << "given up in the click's frame";
+    EXPECT_EQ(player.ap[0], 8) << "paid at the click only";
+    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK);
+    EXPECT_EQ(frames_until_phase(PHASE_PLAYER_ATTACK_DONE, 100), 34);
+    EXPECT_EQ(opponent.life, 100 - c.loss);
+    EXPECT_EQ(player.ap[0], 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerBulletChainTest,
+                         ::testing::Values(BulletChainCase{"plain", {13}, 15}, BulletChainCase{"magic_guard", {63}, 0},
+                                           BulletChainCase{"seven_stars", {50}, 7}),
+                         [](const ::testing::TestParamInfo<BulletChainCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- whole field ---
 
@@ -496,4 +558,59 @@ TEST_F(SupportTest, OpponentsWholeFieldShowsItsCentrePictureFirst) {
     expected.insert(expected.end(), 12, "row");
     expected.push_back("centre");
     EXPECT_EQ(order, expected);
+}
+
+// --- on the built pictures, kept for looking at ---
+
+TEST_F(BattleTest, ScreensOfAHealADarkSkyAndASacrifice) {
+    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    text_colour = MakeColor(255, 255, 255);
+    blue_colour = MakeColor(45, 135, 255);
+    SetDefaultFontSize(12);
+    SetDefaultFontWeight(4);
+    stage_map.current_stage = 3;
+    set_up_backdrop();
+    backdrop.weather = WEATHER_CLEAR;
+    set_up_sides({6, 29, 46, 7, 28, 40, 48, 12, 1, 2}, {40, 13, 19, 12, 29, 36, 6, 46, 7, 28});
+    player.life = 40;
+    opponent.life = 60;
+    action.turn_count = 3;
+    const std::string dir = std::string(BIN_DIR) + "/../screenshots";
+    mkdir(dir.c_str(), 0755);
+
+    action.selected_slot = 1;
+    action.current_skill = 6;
+    action.effect_kind = EFFECT_HEAL;
+    action.battle_phase = PHASE_PLAYER_HEAL;
+    action.phase_timer = 0;
+    run_frames(12);
+    EXPECT_TRUE(KitTestWritePng((dir + "/support_heal.png").c_str()));
+    ASSERT_EQ(frames_until_phase(PHASE_PLAYER_TURN_END), 17);
+
+    action.selected_slot = 2;
+    action.current_skill = 29;
+    action.effect_kind = EFFECT_FIELD;
+    action.battle_phase = PHASE_PLAYER_FIELD;
+    action.phase_timer = 0;
+    run_frames(15);
+    EXPECT_EQ(backdrop.weather, WEATHER_DARK);
+    EXPECT_TRUE(KitTestWritePng((dir + "/support_dark_sky.png").c_str()));
+    ASSERT_EQ(frames_until_phase(PHASE_PLAYER_TURN_END), 15);
+
+    action.opponent_choice = 0;
+    action.current_skill = 40;
+    action.effect_kind = EFFECT_SACRIFICE_HEAL;
+    action.battle_phase = PHASE_OPPONENT_SACRIFICE_HEAL;
+    action.phase_timer = 0;
+    run_frames(10);
+    EXPECT_EQ(opponent.slots[5], 0) << "36 given up";
+    EXPECT_TRUE(KitTestWritePng((dir + "/support_sacrifice.png").c_str()));
+
+    action.opponent_choice = 3;
+    action.current_skill = 12;
+    action.effect_kind = EFFECT_FIELD;
+    action.battle_phase = PHASE_OPPONENT_FIELD;
+    action.phase_timer = 0;
+    run_frames(12);
+    EXPECT_TRUE(KitTestWritePng((dir + "/support_opponent_tempest.png").c_str()));
 }

@@ -349,6 +349,41 @@ TEST_F(SupportTest, SacrificedBulletMayTakeThe48ItselfAndHandsOverAfterFiveFrame
     EXPECT_EQ(battle_test::sound_starts("pyoro57_a.wav"), 0);
 }
 
+// From the dispatch to the hit: 599 pays once, gives up a row and hands 15 of 48's element to
+// the bullet, which 63 stops and 50 cuts to 7.
+struct OpponentBulletChainCase {
+    const char* name;
+    std::vector<int> player_slots;
+    int loss;
+};
+
+class OpponentBulletChainTest : public SupportTest, public ::testing::WithParamInterface<OpponentBulletChainCase> {};
+
+TEST_P(OpponentBulletChainTest, DispatchSacrificeAndBullet) {
+    const OpponentBulletChainCase& c = GetParam();
+    set_up_sides(c.player_slots, {13, 48, 36, 13});
+    action.battle_phase = PHASE_OPPONENT_ACT;
+    action.phase_timer = 0;
+    action.opponent_choice = 1;
+    action.current_skill = 48;
+    run_frame();
+    EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_SACRIFICE_BULLET);
+    EXPECT_EQ(opponent.ap[1], 8) << "paid in the dispatch frame, its first";
+    EXPECT_EQ(frames_until_phase(PHASE_OPPONENT_BULLET), 4);
+    EXPECT_EQ(opponent.slots[2], 0);
+    EXPECT_EQ(frames_until_phase(PHASE_OPPONENT_ACTION_END, 100), 43);
+    EXPECT_EQ(player.life, 100 - c.loss);
+    EXPECT_EQ(opponent.ap[1], 8) << "the bullet pays nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpponentBulletChainTest,
+                         ::testing::Values(OpponentBulletChainCase{"plain", {13}, 15},
+                                           OpponentBulletChainCase{"magic_guard", {63}, 0},
+                                           OpponentBulletChainCase{"seven_stars", {50}, 7}),
+                         [](const ::testing::TestParamInfo<OpponentBulletChainCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // --- pictures ---
 
 TEST_F(SupportTest, OpponentsHealSparklesRiseWithTheBubble) {
