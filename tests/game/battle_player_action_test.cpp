@@ -724,6 +724,10 @@ TEST_F(AttackPictureTest, TrailCopiesStopShortOfTheOpponent) {
     EXPECT_EQ(flying_frame(13, 10, 300), want);
     EXPECT_EQ(effects.damage_tenth, 1);
     EXPECT_EQ(effects.effect_tile_base, 10);
+    // after each copy the turn follows the spin clock, 12 radians further per copy
+    clocks.spin_angle = 100;
+    flying_frame(13, 10, 300);
+    EXPECT_EQ(effects.effect_angle, 145);  // trunc(1.745 + 12 x 12)
     // skills below 10 take the lower tiles
     clocks.anim_phase2 = 0;
     EXPECT_EQ(flying_frame(1, 0, 64), (std::vector<Drawn>{{"r a", 61, 64, 215}, {"r a", 61, 89, 215}}));
@@ -741,6 +745,27 @@ TEST_F(AttackPictureTest, TrailDrawsOneLevelPerCopyShownOrNot) {
         restart(3);
         flying_frame(13, planned, 500);
         EXPECT_EQ(RandomUpTo(100000), want.back()) << planned;
+    }
+}
+
+// On black, an additive white copy shows its level: the first copy's left edge and the last
+// copy's right edge are covered by no other copy.
+TEST_F(AttackPictureTest, TrailLevelsEndAtTheBrightestCopy) {
+    const std::vector<uint32_t> white(50 * 50, 0xFFFFFF);
+    for (int planned : {0, 1, 3, 6}) {
+        const std::vector<int> want = draws_for(4, std::vector<int>(planned + 2, 150));
+        restart(4);
+        a_tiles[80] = KitTestMakeImage(50, 50, white.data());  // 10's tile: 60 + 10 + 0 + 10
+        clocks.anim_phase2 = 0;
+        effects.effect_angle = 0;
+        ClearDrawTarget();
+        flying_frame(10, planned, 100);
+        const int first = planned < 2 ? 160 : 80 + want[0];
+        EXPECT_NEAR(static_cast<int>(KitTestPixel(80, 215) >> 16), first, 1) << planned;
+        const int last_x = 100 + 25 * (planned + 1) + 20;
+        EXPECT_NEAR(static_cast<int>(KitTestPixel(last_x, 215) >> 16), 240, 1) << planned;
+        // 10's copies after the first are not turned
+        EXPECT_EQ(effects.effect_angle, 0) << planned;
     }
 }
 
