@@ -647,6 +647,11 @@ TEST_F(PlayerAttackTest, DrainFliesHomeFromTheHitFrameThenHeals) {
     EXPECT_EQ(action.planned_amount, 6);
     EXPECT_EQ(action.phase_timer, 0);
     EXPECT_EQ(player.ap[0], 8);
+    // the heal of 6 begins in the next frame and the slot pays nothing more
+    player.life = 50;
+    run_frame();
+    EXPECT_EQ(player.life, 56);
+    EXPECT_EQ(player.ap[0], 8);
 }
 
 TEST_F(PlayerAttackTest, FlashBeatPurgeReplacesTheWait) {
@@ -777,6 +782,10 @@ TEST_F(AttackPictureTest, CometStatueAndCreature) {
                                                              {"r d", 15, 160, 190},
                                                              {"r d", 15, 120, 190},
                                                              {"r d", 15, 80, 190}}));
+    // the comet turns against the spin clock, by whole radians
+    clocks.spin_angle = 3;
+    flying_frame(24, 8, 200);
+    EXPECT_EQ(effects.effect_angle, -71);  // trunc(0.017 - 72)
     // 55 holds the clock at 0 and shows its tile itself
     EXPECT_EQ(flying_frame(55, 2, 200)[0], (Drawn{"r d", 36, 200, 190}));
     EXPECT_EQ(clocks.anim_phase2, 0);
