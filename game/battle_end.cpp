@@ -5,6 +5,7 @@
 
 #include "assets.h"
 #include "battle_state.h"
+#include "battle_support.h"
 #include "kit.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int lifeline_skill = 61;
 constexpr int drop_tile = 58;        // "c.bmp"
-constexpr int sparkle_tile = 66;     // "a.bmp", + anim_phase2
 constexpr int drop_step = 5;
 constexpr int drop_landed_y = 800;
 constexpr int victory_frames = 120;  // the scene changes in the frame after these
@@ -54,18 +54,7 @@ void move_drop(Side& side, int figure_y) {
 }
 
 void draw_sparkles(const Side& side) {
-    if (side.lifeline_falling != 1) return;
-    BattleEffects& e = effects;
-    for (int k = 0; k < 6; ++k) {
-        SetBlendMode(e.lifeline_sparkle_blend == 1 ? BLEND_ALPHA : BLEND_ADD, e.lifeline_sparkle_level);
-        DrawImage(side.lifeline_x + k * e.lifeline_sparkle_dx, side.lifeline_y + k * e.lifeline_sparkle_dy,
-                  a_tiles[sparkle_tile + clocks.anim_phase2], 1);
-        SetBlendMode(BLEND_NONE, 0);
-        e.lifeline_sparkle_level = RandomUpTo(240) + 10;
-        e.lifeline_sparkle_dx = RandomUpTo(10) - 5;
-        e.lifeline_sparkle_dy = RandomUpTo(10) - 5;
-        e.lifeline_sparkle_blend = RandomUpTo(1);
-    }
+    if (side.lifeline_falling == 1) support::draw_sparkles(side.lifeline_x, side.lifeline_y);
 }
 
 // Tiles 50..53 and 54..57 of "suuji.bmp" with one tile's gap between the two words.

@@ -14,5 +14,3 @@ void resolve_player_hit();
 // projectile with its trail (the frames before the hit).
 void draw_attack_creature();
 void draw_attack_flight();
-// Six sparkles strung out from (x, y), each at the values the one before it drew.
-void draw_sparkles(int x, int y);

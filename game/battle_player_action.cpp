@@ -7,6 +7,7 @@
 #include "battle_player.h"
 #include "battle_player_table.h"
 #include "battle_state.h"
+#include "battle_support.h"
 #include "kit.h"
 #include "skills.h"
 #include "state.h"
@@ -207,7 +208,7 @@ void run_drain_return() {
     if (action.battle_phase != PHASE_PLAYER_DRAIN_RETURN) return;
     action.phase_timer = 1;
     effects.projectile_x -= 14;
-    draw_sparkles(effects.projectile_x, effects.projectile_y);
+    support::draw_sparkles(effects.projectile_x, effects.projectile_y);
     if (effects.projectile_x < player_x) {
         action.battle_phase = PHASE_PLAYER_HEAL;
         action.planned_amount = 6;

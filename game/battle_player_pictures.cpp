@@ -1,4 +1,4 @@
-// The pictures of the player's attack in flight and of the returning drain.
+// The pictures of the player's attack in flight.
 #include "assets.h"
 #include "battle_player.h"
 #include "battle_player_table.h"
@@ -110,17 +110,4 @@ void draw_attack_flight() {
     draw_statue(skill);
     draw_comet(skill);
     draw_trail(skill, scale);
-}
-
-void draw_sparkles(int x, int y) {
-    const GraphicHandle h = tile_of(a_tiles, a_tile_count, 66 + clocks.anim_phase2);
-    for (int k = 0; k < 6; ++k) {
-        SetBlendMode(effects.sparkle_coin == 1 ? BLEND_ALPHA : BLEND_ADD, effects.sparkle_level);
-        DrawImage(x + k * effects.sparkle_dx, y + k * effects.sparkle_dy, h, 1);
-        effects.sparkle_level = 10 + RandomUpTo(240);
-        effects.sparkle_dx = RandomUpTo(10) - 5;
-        effects.sparkle_dy = RandomUpTo(10) - 5;
-        effects.sparkle_coin = RandomUpTo(1);
-    }
-    SetBlendMode(BLEND_NONE, 0);
 }

@@ -26,18 +26,16 @@ void boost_ap(Side& side, int target_slot, int used_slot) {
     if (own) ap -= 1;
 }
 
-void draw_heal_sparkles(int x, int y) {
-    // Each sparkle's look and offset are drawn after it for the next one; the first of a frame
-    // has nothing before it and is a plain additive one.
-    int level = 130, dx = 0, dy = 0, coin = 0;
+void draw_sparkles(int x, int y) {
+    BattleEffects& e = effects;
     const GraphicHandle tile = a_tile(66 + clocks.anim_phase2);
     for (int k = 0; k < 6; ++k) {
-        SetBlendMode(coin == 1 ? BLEND_ALPHA : BLEND_ADD, level);
-        DrawImage(x + k * dx, y + k * dy, tile, 1);
-        level = 10 + RandomUpTo(240);
-        dx = RandomUpTo(10) - 5;
-        dy = RandomUpTo(10) - 5;
-        coin = RandomUpTo(1);
+        SetBlendMode(e.sparkle_coin == 1 ? BLEND_ALPHA : BLEND_ADD, e.sparkle_level);
+        DrawImage(x + k * e.sparkle_dx, y + k * e.sparkle_dy, tile, 1);
+        e.sparkle_level = 10 + RandomUpTo(240);
+        e.sparkle_dx = RandomUpTo(10) - 5;
+        e.sparkle_dy = RandomUpTo(10) - 5;
+        e.sparkle_coin = RandomUpTo(1);
     }
     SetBlendMode(BLEND_NONE, 0);
 }
@@ -132,7 +130,7 @@ void run_player_heal() {
         const int f = effects.heal_bubble_frames;
         support::draw_glow(player_x, player_y, f, 112 + 8 * f, a_tile(76 + clocks.anim_phase2));
     } else if (action.phase_timer == 1) {
-        support::draw_heal_sparkles(effects.projectile_x, effects.projectile_y);
+        support::draw_sparkles(effects.projectile_x, effects.projectile_y);
     }
 }
 

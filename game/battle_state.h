@@ -266,16 +266,12 @@ struct BattleEffects {
     // the dispel and matryoshka centre pictures
     int centre_sprite_variant = 0;  // 0, 1, 2
     int dispel_found = 0;
-    // the sparkles around a falling lifeline drop: each sparkle draws the next one's values
-    int lifeline_sparkle_blend = 0;  // 0 add, 1 alpha
-    int lifeline_sparkle_level = 10;  // 10..250
-    int lifeline_sparkle_dx = 0;     // -5..5
-    int lifeline_sparkle_dy = 0;
-    // the sparkles of a returning drain or a heal bubble: each sparkle draws the next one's values
-    int sparkle_level = 130;
-    int sparkle_dx = 0;
+    // the sparkles of a drain, a heal bubble or a lifeline drop: each sparkle draws the next
+    // one's values
+    int sparkle_level = 130;  // 10..250
+    int sparkle_dx = 0;       // -5..5
     int sparkle_dy = 0;
-    int sparkle_coin = 0;  // 1 alpha, 0 add
+    int sparkle_coin = 0;     // 1 alpha, 0 add
 };
 
 extern Side player;

@@ -62,7 +62,7 @@ void run_opponent_drain_return() {
     if (action.phase_timer == 0) action.phase_timer = 1;
     if (action.phase_timer != 1) return;
     effects.projectile_x += flight_step;
-    draw_opponent_sparkles(effects.projectile_x, effects.projectile_y);
+    support::draw_sparkles(effects.projectile_x, effects.projectile_y);
     if (effects.projectile_x > opponent_x) {
         action.phase_timer = 0;
         action.battle_phase = PHASE_OPPONENT_HEAL;

@@ -103,7 +103,3 @@ constexpr int opponent_trail_first_tile = 60;
 constexpr int opponent_trail_last_skill = 19;
 constexpr int opponent_trail_pitch = 25;
 constexpr int opponent_trail_dy = 25;
-
-// The drain's sparkles ("a.bmp").
-constexpr int opponent_sparkle_tile = 66;
-constexpr int opponent_sparkle_count = 6;

@@ -1,4 +1,4 @@
-// The pictures of the opponent's attacks in flight and of its returning drain.
+// The pictures of the opponent's attacks in flight.
 #include "opponent_flight.h"
 
 #include "assets.h"
@@ -107,19 +107,4 @@ void draw_opponent_flight() {
     draw_statue(skill);
     draw_comet(skill);
     draw_trail(skill);
-}
-
-void draw_opponent_sparkles(int x, int y) {
-    // The first sparkle of a frame has no values of its own yet: an additive one at a middle level.
-    int level = 130, dx = 0, dy = 0, coin = 0;
-    const GraphicHandle h = a_tile(opponent_sparkle_tile + clocks.anim_phase2);
-    for (int k = 0; k < opponent_sparkle_count; ++k) {
-        SetBlendMode(coin == 1 ? BLEND_ALPHA : BLEND_ADD, level);
-        DrawImage(x + k * dx, y + k * dy, h, 1);
-        level = 10 + RandomUpTo(240);
-        dx = RandomUpTo(10) - 5;
-        dy = RandomUpTo(10) - 5;
-        coin = RandomUpTo(1);
-    }
-    SetBlendMode(BLEND_NONE, 0);
 }

@@ -246,7 +246,7 @@ void run_opponent_heal_phase() {
             if (star_piece && used_ap() >= 1) action.battle_phase = PHASE_OPPONENT_HEAL_REPEAT;
         }
     }
-    if (action.phase_timer == 1) support::draw_heal_sparkles(effects.projectile_x, effects.projectile_y);
+    if (action.phase_timer == 1) support::draw_sparkles(effects.projectile_x, effects.projectile_y);
 }
 
 void run_opponent_support_phases() {

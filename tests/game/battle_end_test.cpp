@@ -251,8 +251,8 @@ TEST_F(BattleEnd, SparklesFollowTheDropsAndDrawTheNextValuesInOrder) {
     player.lifeline_y = 100;
     opponent.lifeline_x = 515;
     opponent.lifeline_y = 20;
-    effects.lifeline_sparkle_dx = 3;
-    effects.lifeline_sparkle_dy = -4;
+    effects.sparkle_dx = 3;
+    effects.sparkle_dy = -4;
     KitTestClearDrawCalls();
     check_battle_end();
     std::vector<battle_test::Drawn> got;
@@ -273,10 +273,10 @@ TEST_F(BattleEnd, SparklesFollowTheDropsAndDrawTheNextValuesInOrder) {
         }
     }
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(after.lifeline_sparkle_level, level);
-    EXPECT_EQ(after.lifeline_sparkle_dx, dx);
-    EXPECT_EQ(after.lifeline_sparkle_dy, dy);
-    EXPECT_EQ(after.lifeline_sparkle_blend, blend);
+    EXPECT_EQ(after.sparkle_level, level);
+    EXPECT_EQ(after.sparkle_dx, dx);
+    EXPECT_EQ(after.sparkle_dy, dy);
+    EXPECT_EQ(after.sparkle_coin, blend);
 }
 
 // The defeat banner over a battle that is being lost, kept for looking at.

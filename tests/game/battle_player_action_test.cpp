@@ -6,6 +6,7 @@
 #include "battle_hit_rules.h"
 #include "battle_panel_state.h"
 #include "battle_player.h"
+#include "battle_support.h"
 #include "battle_test_util.h"
 #include "skills.h"
 
@@ -646,6 +647,11 @@ TEST_F(PlayerAttackTest, DrainFliesHomeFromTheHitFrameThenHeals) {
     EXPECT_EQ(action.planned_amount, 6);
     EXPECT_EQ(action.phase_timer, 0);
     EXPECT_EQ(player.ap[0], 8);
+    // the heal of 6 begins in the next frame and the slot pays nothing more
+    player.life = 50;
+    run_frame();
+    EXPECT_EQ(player.life, 56);
+    EXPECT_EQ(player.ap[0], 8);
 }
 
 TEST_F(PlayerAttackTest, FlashBeatPurgeReplacesTheWait) {
@@ -723,6 +729,10 @@ TEST_F(AttackPictureTest, TrailCopiesStopShortOfTheOpponent) {
     EXPECT_EQ(flying_frame(13, 10, 300), want);
     EXPECT_EQ(effects.damage_tenth, 1);
     EXPECT_EQ(effects.effect_tile_base, 10);
+    // after each copy the turn follows the spin clock, 12 radians further per copy
+    clocks.spin_angle = 100;
+    flying_frame(13, 10, 300);
+    EXPECT_EQ(effects.effect_angle, 145);  // trunc(1.745 + 12 x 12)
     // skills below 10 take the lower tiles
     clocks.anim_phase2 = 0;
     EXPECT_EQ(flying_frame(1, 0, 64), (std::vector<Drawn>{{"r a", 61, 64, 215}, {"r a", 61, 89, 215}}));
@@ -743,6 +753,27 @@ TEST_F(AttackPictureTest, TrailDrawsOneLevelPerCopyShownOrNot) {
     }
 }
 
+// On black, an additive white copy shows its level: the first copy's left edge and the last
+// copy's right edge are covered by no other copy.
+TEST_F(AttackPictureTest, TrailLevelsEndAtTheBrightestCopy) {
+    const std::vector<uint32_t> white(50 * 50, 0xFFFFFF);
+    for (int planned : {0, 1, 3, 6}) {
+        const std::vector<int> want = draws_for(4, std::vector<int>(planned + 2, 150));
+        restart(4);
+        a_tiles[80] = KitTestMakeImage(50, 50, white.data());  // 10's tile: 60 + 10 + 0 + 10
+        clocks.anim_phase2 = 0;
+        effects.effect_angle = 0;
+        ClearDrawTarget();
+        flying_frame(10, planned, 100);
+        const int first = planned < 2 ? 160 : 80 + want[0];
+        EXPECT_NEAR(static_cast<int>(KitTestPixel(80, 215) >> 16), first, 1) << planned;
+        const int last_x = 100 + 25 * (planned + 1) + 20;
+        EXPECT_NEAR(static_cast<int>(KitTestPixel(last_x, 215) >> 16), 240, 1) << planned;
+        // 10's copies after the first are not turned
+        EXPECT_EQ(effects.effect_angle, 0) << planned;
+    }
+}
+
 TEST_F(AttackPictureTest, CometStatueAndCreature) {
     clocks.anim_phase2 = 10;
     clocks.anim_phase4 = 20;
@@ -751,6 +782,10 @@ TEST_F(AttackPictureTest, CometStatueAndCreature) {
                                                              {"r d", 15, 160, 190},
                                                              {"r d", 15, 120, 190},
                                                              {"r d", 15, 80, 190}}));
+    // the comet turns against the spin clock, by whole radians
+    clocks.spin_angle = 3;
+    flying_frame(24, 8, 200);
+    EXPECT_EQ(effects.effect_angle, -71);  // trunc(0.017 - 72)
     // 55 holds the clock at 0 and shows its tile itself
     EXPECT_EQ(flying_frame(55, 2, 200)[0], (Drawn{"r d", 36, 200, 190}));
     EXPECT_EQ(clocks.anim_phase2, 0);
@@ -774,18 +809,66 @@ TEST_F(AttackPictureTest, CometStatueAndCreature) {
     EXPECT_EQ(drawn(), (std::vector<Drawn>{{"d", 71, 410, 156}}));
 }
 
-// Each sparkle sits at the offsets the one before it drew: four draws per sparkle.
+// Each sparkle sits at the offsets the one before it drew: four draws per sparkle, the last four
+// kept for the first sparkle of the next call.
 TEST_F(AttackPictureTest, SparklesStringOutByTheirOwnDraws) {
-    const std::vector<int> want = draws_for(9, {240, 10, 10, 1, 240, 10, 10, 1});
+    std::vector<int> ranges;
+    for (int k = 0; k < 6; ++k) ranges.insert(ranges.end(), {240, 10, 10, 1});
+    ranges.push_back(100000);
+    const std::vector<int> want = draws_for(9, ranges);
     restart(9);
     effects.sparkle_dx = 2;
     effects.sparkle_dy = -1;
     clocks.anim_phase2 = 10;
     KitTestClearDrawCalls();
-    draw_sparkles(300, 190);
+    support::draw_sparkles(300, 190);
     const std::vector<Drawn> d = drawn();
     ASSERT_EQ(d.size(), 6u);
     EXPECT_EQ(d[0], (Drawn{"a", 76, 300, 190}));
-    EXPECT_EQ(d[1], (Drawn{"a", 76, 300 + (want[1] - 5), 190 + (want[2] - 5)}));
-    EXPECT_EQ(d[2], (Drawn{"a", 76, 300 + 2 * (want[5] - 5), 190 + 2 * (want[6] - 5)}));
+    for (int k = 1; k < 6; ++k) {
+        const int* v = &want[4 * (k - 1)];
+        EXPECT_EQ(d[k], (Drawn{"a", 76, 300 + k * (v[1] - 5), 190 + k * (v[2] - 5)})) << k;
+    }
+    EXPECT_EQ(effects.sparkle_level, 10 + want[20]);
+    EXPECT_EQ(effects.sparkle_dx, want[21] - 5);
+    EXPECT_EQ(effects.sparkle_dy, want[22] - 5);
+    EXPECT_EQ(effects.sparkle_coin, want[23]);
+    EXPECT_EQ(RandomUpTo(100000), want[24]);
+}
+
+// --- on the built pictures, kept for looking at ---
+
+TEST_F(PlayerAttackTest, ScreensOfFlightsAndADrain) {
+    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    text_colour = MakeColor(255, 255, 255);
+    SetDefaultFontSize(12);
+    const std::string dir = std::string(BIN_DIR) + "/../screenshots";
+    mkdir(dir.c_str(), 0755);
+    struct Shot {
+        int skill;
+        int planned;
+        int frames;  // after the click frame
+        int phase;   // the phase the shot is taken in
+        const char* file;
+    };
+    const Shot shots[] = {
+        {13, 14, 14, PHASE_PLAYER_ATTACK, "/battle_attack_trail.png"},
+        {8, 9, 10, PHASE_PLAYER_ATTACK, "/battle_attack_meteor.png"},
+        {24, 9, 16, PHASE_PLAYER_ATTACK, "/battle_attack_comet.png"},
+        {39, 9, 45, PHASE_PLAYER_DRAIN_RETURN, "/battle_drain_return.png"},
+    };
+    for (const Shot& s : shots) {
+        ready({s.skill, 1, 2, 3}, {5, 7, 10, 12, 20});
+        set_up_backdrop();
+        action.turn_count = 3;
+        action.current_skill = s.skill;
+        hold_on(opponent_box_x, opponent_box_y);
+        run_frame();
+        release();
+        ASSERT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK) << s.file;
+        action.planned_amount = s.planned;
+        run_frames(s.frames);
+        EXPECT_EQ(action.battle_phase, s.phase) << s.file;
+        EXPECT_TRUE(KitTestWritePng((dir + s.file).c_str()));
+    }
 }
