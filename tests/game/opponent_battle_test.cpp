@@ -38,7 +38,7 @@ std::vector<SoakCase> soak_cases() {
     const std::vector<int>* decks[] = {&attackers, &autos, &nullifiers};
     std::vector<SoakCase> cases;
     for (int stage = 1; stage <= 17; ++stage)
-        cases.push_back({stage, static_cast<uint32_t>(100 + stage), *decks[stage % 3], 6 + stage * 5 % 13});
+        cases.push_back({stage, static_cast<uint32_t>(100 + stage), *decks[stage % 3], 4 + stage * 5 % 11});
     return cases;
 }
 
