@@ -296,12 +296,10 @@ void draw_hint_bubbles() {
     if (naming) draw_bubble(label_bubble, label_fill_pieces, effects.skill_label_x, effects.skill_label_y);
     SetBlendMode(BLEND_NONE, 0);
 
+    // The stalemate bubble is a fill alone: no outline frames its message.
     for (int k = 0; k < 6; ++k)
         if (hints[k].shown) draw_bubble(*hints[k].shape, outline_pieces, 0, 0);
-    if (hints[6].shown) {
-        draw_bubble(*hints[6].shape, outline_pieces, 0, 0);
-        say(100, 110, stalemate_text);
-    }
+    if (hints[6].shown) say(100, 110, stalemate_text);
     draw_seal_words(player, player_x);
     draw_seal_words(opponent, opponent_x);
     draw_prompts();

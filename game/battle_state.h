@@ -144,7 +144,7 @@ struct BattleAction {
     int opponent_acted = 0;
     int electric_purge = PURGE_NONE;
     int last_destroyed_skill = 0;
-    int turn_count = 0;
+    int turn_count = 1;  // 1 until the first roll: the first battle's roll already shows the move order
     int odd_turn = 0;
     int opponent_moves_first = 0;
     int first_move_timer = 0;

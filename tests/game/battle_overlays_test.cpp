@@ -501,6 +501,22 @@ INSTANTIATE_TEST_SUITE_P(SkillName, OverlayTextTest, ::testing::Values(
              [] { action.battle_phase = PHASE_OPPONENT_ACT; action.current_skill = 65; action.turn_count = 2; },
              {{"先手", 100, 10}, {"後手", 600, 10}}}));
 
+// The program's first battle: its roll already shows the move order (count 1, the player first),
+// and the roll's own frame hides it until the first turn starts.
+TEST_F(OverlayTest, TheFirstRollOfTheProgramShowsTheMoveOrder) {
+    reset_game_state();
+    main_loop.scene = SCENE_BATTLE;
+    set_up_sides({1, 2, 3}, {1, 2, 3});
+    const uint64_t words = screen_of({{"先手", 100, 10}, {"後手", 600, 10}});
+    for (int frame = 1; action.battle_phase == PHASE_FIRST_MOVE_ROLL; ++frame) {
+        ASSERT_LE(frame, 11);
+        EXPECT_EQ(screen_of_overlays(), words) << frame;
+        run_frame();
+    }
+    EXPECT_EQ(action.turn_count, 0);
+    EXPECT_EQ(screen_of_overlays(), screen_of({}));
+}
+
 TEST_F(OverlayTest, TheTurnCaptionStandsBesideTheTurnNumber) {
     action.battle_phase = PHASE_OPPONENT_THINK;
     ClearDrawTarget();
@@ -551,6 +567,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverlayBubbleTest, ::testing::Values(
                {{560, 145}, {500, 235}, {230, 145}}, {{560, 145}, {500, 235}, {130, 95}}},
     PromptBubbleCase{"the opponent acting", [] { action.battle_phase = PHASE_OPPONENT_ACT; action.current_skill = 3; },
                {{230, 145}}, {{600, 95}}},
+    // the stalemate's fill has no outline over it
     PromptBubbleCase{"stalemate and seals, outside the input",
                [] {
                    action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
@@ -559,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverlayBubbleTest, ::testing::Values(
                    player.ice_sealed = 1;
                    opponent.fire_sealed = 1;
                },
-               {{400, 105}, {560, 75}, {90, 75}}, {{400, 105}, {90, 75}, {560, 75}}}));
+               {{400, 105}, {560, 75}, {90, 75}}, {{90, 75}, {560, 75}}}));
 
 // The whole command bubble: ends, middles, the tail's joint and the tail below it.
 TEST_F(OverlayTest, TheCommandBubbleIsARowOfPiecesWithATail) {

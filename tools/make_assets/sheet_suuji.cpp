@@ -81,12 +81,10 @@ void bar_tiles(Sheet& s, int upper_mid, int lower_mid, Col mid) {
 // Bubble pieces: rows 1..18 form the body; the tail hangs in the row below the joint.
 void bubble(Sheet& s, int base, Col col, bool outline_only, bool with_tail) {
     Canvas big(60, 40);
-    round_rect(big, 2, 1, 58, 19, 8, col);
-    if (with_tail) polygon(big, {{24, 18}, {36, 18}, {30, 30}}, col);
+    round_rect(big, 2, 1, 58, 19, 8, col);  // the ends and a plain middle: the tail is the joint's
     if (outline_only) {
         Canvas in(60, 40);
         round_rect(in, 3, 2, 57, 18, 7, 1);
-        if (with_tail) polygon(in, {{25.5, 17}, {34.5, 17}, {30, 27.5}}, 1);
         for (size_t i = 0; i < big.px.size(); i++)
             if (in.px[i]) big.px[i] = 0;
     }
