@@ -6,7 +6,7 @@ TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps build build-test build-sanitize assets run story test test-sanitize fuzz clean
+.PHONY: deps build build-test build-sanitize assets run story test test-sanitize fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -54,6 +54,16 @@ fuzz: deps
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus
 	build/fuzz/bin/bmp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
 	build/fuzz/bin/save_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
+
+# The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
+# their own (the box tour may save there): one table of medians.
+BENCH_PLAY := $(RUN_BUILD)/bench-play
+bench: deps
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target kit_bench cardbattle make_assets
+	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
+	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
+	  ../bin/kit_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(RUN_BUILD)

@@ -117,8 +117,38 @@ Span clip(long long x0, long long y0, long long x1, long long y1) {
 }
 
 bool g_record = false;
+DrawTrace* g_trace = nullptr;
 
 }  // namespace
+
+void set_draw_trace(DrawTrace* t) {
+    g_trace = t;
+    if (t) t->current.clear();
+}
+
+DrawTrace* draw_trace() { return g_trace; }
+
+void trace_call(TraceOp op, std::initializer_list<int> i, double d0, double d1, const char* text) {
+    if (!g_trace) return;
+    TracedCall c{op, {}, {d0, d1}, text ? text : ""};
+    int k = 0;
+    for (int v : i) c.i[k++] = v;
+    g_trace->current.push_back(std::move(c));
+}
+
+void trace_present(long present, uint64_t hash) {
+    if (!g_trace) return;
+    DrawTrace& t = *g_trace;
+    if (std::find(t.wanted.begin(), t.wanted.end(), present) != t.wanted.end())
+        t.frames.push_back({present, t.current, hash});
+    t.current.clear();
+    int size, thickness, face;
+    text_settings(&size, &thickness, &face);
+    trace_call(TRACE_BLEND, {g_mode, g_param});
+    trace_call(TRACE_FONT_SIZE, {size});
+    trace_call(TRACE_FONT_WEIGHT, {thickness});
+    trace_call(TRACE_FONT_FACE, {face});
+}
 
 uint32_t* back_buffer() { return g_buffer; }
 
@@ -205,11 +235,13 @@ int SetDrawTarget(int target) {
 }
 
 int ClearDrawTarget() {
+    if (kit::g_trace) kit::trace_call(kit::TRACE_CLEAR, {});
     std::memset(kit::g_buffer, 0, sizeof kit::g_buffer);
     return 0;
 }
 
 int SetBlendMode(int mode, int param) {
+    if (kit::g_trace) kit::trace_call(kit::TRACE_BLEND, {mode, param});
     if (mode < BLEND_NONE || mode > BLEND_SUB) mode = BLEND_NONE;
     kit::g_mode = mode;
     kit::g_param = std::clamp(param, 0, 255);
@@ -246,6 +278,7 @@ int DrawImage(int x, int y, GraphicHandle h, int transparent) {
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImage", h, x, y);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_IMAGE, {x, y, h, transparent});
     kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
     if (!s.empty()) draw_rows(img, s, y, transparent, [x](int dx) { return dx - x; });
     return 0;
@@ -255,6 +288,7 @@ int DrawImageMirrored(int x, int y, GraphicHandle h, int transparent) {
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageMirrored", h, x, y);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_MIRRORED, {x, y, h, transparent});
     kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
     const int last = img->w - 1;
     if (!s.empty()) draw_rows(img, s, y, transparent, [x, last](int dx) { return last - (dx - x); });
@@ -265,6 +299,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageStretched", h, x1, y1);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_STRETCHED, {x1, y1, x2, y2, h, transparent});
     const long long w = (long long)x2 - x1, ht = (long long)y2 - y1;
     if (w <= 0 || ht <= 0) return 0;
     kit::Span s = kit::clip(x1, y1, x2, y2);
@@ -294,6 +329,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageRotated", h, cx, cy);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_ROTATED, {cx, cy, h, transparent, mirror}, scale, angle);
     // Below 1/10000 every picture is far under a pixel; it also bounds the fixed-point steps.
     if (!(scale >= 1e-4) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
     // Angles reach thousands of radians: reduce before sin/cos.
@@ -376,6 +412,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
 
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue colour, int fill) {
     kit::record_draw("DrawRectangle", -1, x1, y1);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_RECTANGLE, {x1, y1, x2, y2, (int)colour, fill});
     const uint32_t col = colour & 0xFFFFFF;
     if (x2 <= x1 || y2 <= y1) return 0;
     // One colour under one level: each channel's result is a table of the old channel value.

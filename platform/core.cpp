@@ -250,6 +250,7 @@ int PresentBackBuffer() {
                 break;
             }
     }
+    if (draw_trace()) trace_present(n, buffer_hash(px, kScreenW * kScreenH));
     g_backend->present(px);
     g_presents = n + 1;
     input_on_present(g_presents);

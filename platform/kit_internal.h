@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -143,5 +144,38 @@ bool write_png(const char* path, const uint32_t* px, int w, int h);
 // Test hooks: the lists behind kit_testing.h.
 std::vector<SoundEvent>& recorded_sounds();
 std::vector<DrawCall>& recorded_draws();
+
+}  // namespace kit
+
+namespace kit {
+
+// The benchmarks' recorded frames: every drawing call of the presents asked for, with all it was
+// given, so the frame can be drawn again without the game. Off unless a trace is set.
+enum TraceOp {
+    TRACE_CLEAR, TRACE_BLEND, TRACE_IMAGE, TRACE_MIRRORED, TRACE_STRETCHED, TRACE_ROTATED,
+    TRACE_RECTANGLE, TRACE_TEXT, TRACE_FONT_SIZE, TRACE_FONT_WEIGHT, TRACE_FONT_FACE
+};
+struct TracedCall {
+    TraceOp op;
+    int i[6];
+    double d[2];
+    std::string text;
+};
+struct TracedFrame {
+    long present;             // the present that showed it
+    std::vector<TracedCall> calls;  // starts with the blend mode and font the frame began with
+    uint64_t hash;            // the frame log's hash of what it showed
+};
+struct DrawTrace {
+    std::vector<long> wanted;  // presents to keep
+    std::vector<TracedFrame> frames;
+    std::vector<TracedCall> current;
+};
+void set_draw_trace(DrawTrace* t);  // null: off
+DrawTrace* draw_trace();
+void trace_call(TraceOp op, std::initializer_list<int> i, double d0 = 0, double d1 = 0, const char* text = nullptr);
+void trace_present(long present, uint64_t hash);  // core.cpp, before the present is counted
+// The font settings as SetDefaultFontSize/Weight/Face last left them (face 0 gothic, 1 mincho).
+void text_settings(int* size, int* thickness, int* face);
 
 }  // namespace kit

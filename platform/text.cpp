@@ -223,6 +223,7 @@ void draw_glyph(const Glyph& g, long pen_x, int top, uint32_t rgb) {
 }
 
 int draw_line(int x, int y, const char* s, ColorValue colour) {
+    if (s && kit::draw_trace()) kit::trace_call(kit::TRACE_TEXT, {x, y, (int)colour}, 0, 0, s);
     if (!kit::started() || !s) return -1;
     Font* font = current_font();
     if (!font) return -1;
@@ -255,6 +256,12 @@ void trim_partial_sequence(char* buf, size_t len) {
 }  // namespace
 
 namespace kit {
+
+void text_settings(int* size, int* thickness, int* face) {
+    *size = text.size;
+    *thickness = text.thickness;
+    *face = text.face;
+}
 
 bool text_start_up() {
     text.size = kDefaultSize;
@@ -298,11 +305,13 @@ int DrawFormattedText(int x, int y, ColorValue colour, const char* format, ...) 
 }
 
 int SetDefaultFontSize(int size) {
+    if (kit::draw_trace()) kit::trace_call(kit::TRACE_FONT_SIZE, {size});
     text.size = size <= 0 ? kDefaultSize : size > kMaxSize ? kMaxSize : size;
     return 0;
 }
 
 int SetDefaultFontWeight(int thickness) {
+    if (kit::draw_trace()) kit::trace_call(kit::TRACE_FONT_WEIGHT, {thickness});
     text.thickness = thickness < 0 ? kDefaultThickness : thickness;
     return 0;
 }
@@ -321,5 +330,6 @@ int SetDefaultFontFace(const char* face, int /*charset*/) {
         kit::log_line("font face \"%s\" unknown; using %s", face, kFamilies[FACE_GOTHIC]);
         text.face = FACE_GOTHIC;
     }
+    if (kit::draw_trace()) kit::trace_call(kit::TRACE_FONT_FACE, {text.face});
     return 0;
 }
