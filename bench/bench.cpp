@@ -183,6 +183,27 @@ void BM_LoadTwoTunes(benchmark::State& state) {
     }
 }
 
+// KIT_BENCH_BREAKDOWN=1: per frame, the count and time of each kind of call, on standard error.
+void print_breakdown() {
+    const char* names[] = {"clear", "blend", "image", "mirrored", "stretched", "rotated", "rectangle", "text",
+                           "font", "font", "font"};
+    for (const BenchFrame& f : g_frames) {
+        double t[11] = {}, n[11] = {};
+        for (int rep = 0; rep < 20; ++rep)
+            for (const kit::TracedCall& c : f.frame.calls) {
+                kit::TracedFrame one{0, {c}, 0};
+                const auto t0 = std::chrono::steady_clock::now();
+                replay(one);
+                t[c.op] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 20;
+                n[c.op] += 1.0 / 20;
+            }
+        fprintf(stderr, "%-16s", f.name.c_str());
+        for (int k = 0; k < 8; ++k)
+            if (n[k] > 0) fprintf(stderr, " %s %.0fx %.0fus", names[k], n[k], t[k]);
+        fprintf(stderr, "\n");
+    }
+}
+
 // Only the medians of the repetitions: one row per benchmark.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -212,6 +233,7 @@ int main(int argc, char** argv) {
     }
     g_game = game;
     g_frames = record_frames(source);
+    if (getenv("KIT_BENCH_BREAKDOWN")) print_breakdown();
     g_tile = make_picture(50, 50);
     g_card = make_picture(100, 100);
     g_wide = make_picture(640, 64);

@@ -68,6 +68,33 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
     }
 }
 
+// A row of blends (blend_rows.h), through AVX2 where the processor has it.
+#if defined(__x86_64__)
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+template <int M, bool KEY>
+inline void blend_rows(uint32_t* out, int out_step, const uint32_t* src, int src_step, int n, int rows, int p) {
+#if defined(__x86_64__)
+    if (kHasAvx2) return blend_rows_avx2(M, KEY, out, out_step, src, src_step, n, rows, p);
+#endif
+    blend_rows_base(M, KEY, out, out_step, src, src_step, n, rows, p);
+}
+
+template <int M, bool KEY>
+inline void blend_row(uint32_t* out, const uint32_t* src, int n, int p) {
+    blend_rows<M, KEY>(out, 0, src, 0, n, 1, p);
+}
+
+// The same with the key chosen at run time.
+template <int M>
+inline void blend_row(uint32_t* out, const uint32_t* src, int n, int p, bool key) {
+    if (key)
+        blend_row<M, true>(out, src, n, p);
+    else
+        blend_row<M, false>(out, src, n, p);
+}
+
 inline uint32_t blend(int m, int p, uint32_t d, uint32_t s) {
     switch (m) {
         case BLEND_ALPHA: return blend_t<BLEND_ALPHA>(d, s, p);
@@ -118,6 +145,19 @@ Span clip(long long x0, long long y0, long long x1, long long y1) {
 
 bool g_record = false;
 DrawTrace* g_trace = nullptr;
+
+// Keyed draws leave black pixels alone, and so do adding and subtracting: those draws need only
+// the picture's ink box, left..right (in picture columns) and top..bottom.
+Span ink_span(Span s, const Image* img, long long x, long long y, int transparent, bool mirrored) {
+    if (!transparent && g_mode != BLEND_ADD && g_mode != BLEND_SUB) return s;
+    const long long l = mirrored ? img->w - img->ink_x1 : img->ink_x0;
+    const long long r = mirrored ? img->w - img->ink_x0 : img->ink_x1;
+    s.x0 = (int)std::max<long long>(s.x0, x + l);
+    s.x1 = (int)std::min<long long>(s.x1, x + r);
+    s.y0 = (int)std::max<long long>(s.y0, y + img->ink_y0);
+    s.y1 = (int)std::min<long long>(s.y1, y + img->ink_y1);
+    return s;
+}
 
 }  // namespace
 
@@ -254,21 +294,33 @@ ColorValue MakeColor(int r, int g, int b) {
 
 namespace {
 
-// Copies rows of a picture: src_x(dx) gives the source column for a screen column.
-template <class SrcX>
+// Copies rows of a picture: src_x(dx) gives the source column for a screen column; a run of
+// increasing columns is blended straight from the picture's row, others through a gathered row.
+template <bool Straight, class SrcX>
 void draw_rows(const Image* img, kit::Span s, int src_y0, int transparent, SrcX src_x) {
     const int p = kit::g_param;
+    const int n = s.x1 - s.x0;
+    uint32_t gathered[kit::kScreenW];
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
-        for (int dy = s.y0; dy < s.y1; ++dy) {
-            const uint32_t* row = &img->px[(size_t)(dy - src_y0) * img->w];
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            for (int dx = s.x0; dx < s.x1; ++dx) {
-                const uint32_t c = row[src_x(dx)];
-                if (transparent && c == 0) continue;
-                out[dx] = kit::blend_t<M>(out[dx], c, p);
+        auto rows = [&](auto key) {
+            constexpr bool K = decltype(key)::value;
+            if constexpr (Straight) {
+                const uint32_t* from = &img->px[(size_t)(s.y0 - src_y0) * img->w + src_x(s.x0)];
+                kit::blend_rows<M, K>(&kit::g_buffer[s.y0 * kit::kScreenW + s.x0], kit::kScreenW, from, img->w, n,
+                                      s.y1 - s.y0, p);
+                return;
             }
-        }
+            for (int dy = s.y0; dy < s.y1; ++dy) {
+                const uint32_t* row = &img->px[(size_t)(dy - src_y0) * img->w];
+                for (int i = 0; i < n; ++i) gathered[i] = row[src_x(s.x0 + i)];
+                kit::blend_row<M, K>(&kit::g_buffer[dy * kit::kScreenW + s.x0], gathered, n, p);
+            }
+        };
+        if (transparent)
+            rows(std::true_type{});
+        else
+            rows(std::false_type{});
     });
 }
 
@@ -279,8 +331,9 @@ int DrawImage(int x, int y, GraphicHandle h, int transparent) {
     if (!img) return -1;
     kit::record_draw("DrawImage", h, x, y);
     if (kit::g_trace) kit::trace_call(kit::TRACE_IMAGE, {x, y, h, transparent});
-    kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
-    if (!s.empty()) draw_rows(img, s, y, transparent, [x](int dx) { return dx - x; });
+    kit::Span s = kit::ink_span(kit::clip(x, y, (long long)x + img->w, (long long)y + img->h), img, x, y,
+                                transparent, false);
+    if (!s.empty()) draw_rows<true>(img, s, y, transparent, [x](int dx) { return dx - x; });
     return 0;
 }
 
@@ -289,9 +342,10 @@ int DrawImageMirrored(int x, int y, GraphicHandle h, int transparent) {
     if (!img) return -1;
     kit::record_draw("DrawImageMirrored", h, x, y);
     if (kit::g_trace) kit::trace_call(kit::TRACE_MIRRORED, {x, y, h, transparent});
-    kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
+    kit::Span s = kit::ink_span(kit::clip(x, y, (long long)x + img->w, (long long)y + img->h), img, x, y,
+                                transparent, true);
     const int last = img->w - 1;
-    if (!s.empty()) draw_rows(img, s, y, transparent, [x, last](int dx) { return last - (dx - x); });
+    if (!s.empty()) draw_rows<false>(img, s, y, transparent, [x, last](int dx) { return last - (dx - x); });
     return 0;
 }
 
@@ -308,17 +362,20 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     std::vector<int> cols(s.x1 - s.x0);
     for (int dx = s.x0; dx < s.x1; ++dx) cols[dx - s.x0] = (int)(((2LL * ((long long)dx - x1) + 1) * img->w) / (2 * w));
     const int p = kit::g_param;
+    const int n = s.x1 - s.x0;
+    uint32_t gathered[kit::kScreenW];
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
+        long long last_sy = -1;
         for (int dy = s.y0; dy < s.y1; ++dy) {
             const long long sy = ((2LL * ((long long)dy - y1) + 1) * img->h) / (2 * ht);
-            const uint32_t* row = &img->px[(size_t)sy * img->w];
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            for (int dx = s.x0; dx < s.x1; ++dx) {
-                const uint32_t c = row[cols[dx - s.x0]];
-                if (transparent && c == 0) continue;
-                out[dx] = kit::blend_t<M>(out[dx], c, p);
+            // Rows that repeat a source row reuse its gathered pixels.
+            if (sy != last_sy) {
+                const uint32_t* row = &img->px[(size_t)sy * img->w];
+                for (int i = 0; i < n; ++i) gathered[i] = row[cols[i]];
+                last_sy = sy;
             }
+            kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + s.x0], gathered, n, p, transparent != 0);
         }
     });
     return 0;
@@ -363,6 +420,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     const uint32_t* src = img->px.data();
     const bool key = transparent != 0;
     auto inside = [&](long long u, long long v) { return u >= 0 && v >= 0 && u < wmax && v < hmax; };
+    uint32_t gathered[kit::kScreenW];
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
         for (int dy = s.y0; dy < s.y1; ++dy) {
@@ -391,20 +449,21 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
             long long u = std::llround((u0 + off * ic) * kOne), v = std::llround((v0 - off * is) * kOne);
             while (x_from < x_to && !inside(u, v)) ++x_from, u += du, v += dv;
             while (x_to > x_from && !inside(u + du * (x_to - 1 - x_from), v + dv * (x_to - 1 - x_from))) --x_to;
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            auto run = [&](auto mirrored) {
-                for (int dx = x_from; dx < x_to; ++dx, u += du, v += dv) {
+            // Gather the row's source pixels, then blend them in one pass.
+            const int n = x_to - x_from;
+            if (n <= 0) continue;
+            auto gather = [&](auto mirrored) {
+                for (int i = 0; i < n; ++i, u += du, v += dv) {
                     int sx = (int)(u >> 32);
                     if constexpr (decltype(mirrored)::value) sx = iw - 1 - sx;
-                    const uint32_t col = src[(size_t)(v >> 32) * iw + sx];
-                    if (key && col == 0) continue;
-                    out[dx] = kit::blend_t<M>(out[dx], col, p);
+                    gathered[i] = src[(size_t)(v >> 32) * iw + sx];
                 }
             };
             if (mirror)
-                run(std::true_type{});
+                gather(std::true_type{});
             else
-                run(std::false_type{});
+                gather(std::false_type{});
+            kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + x_from], gathered, n, p, key);
         }
     });
     return 0;
@@ -415,27 +474,25 @@ int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue colour, int fill) {
     if (kit::g_trace) kit::trace_call(kit::TRACE_RECTANGLE, {x1, y1, x2, y2, (int)colour, fill});
     const uint32_t col = colour & 0xFFFFFF;
     if (x2 <= x1 || y2 <= y1) return 0;
-    // One colour under one level: each channel's result is a table of the old channel value.
-    uint8_t lut[3][256];
+    // One colour under one level: a screen row of it, blended row by row.
     const bool plain = kit::g_mode == BLEND_NONE || (kit::g_mode == BLEND_ALPHA && kit::g_param == 255);
-    if (!plain)
-        for (int ch = 0; ch < 3; ++ch)
-            for (int d = 0; d < 256; ++d)
-                lut[ch][d] = (uint8_t)(kit::blend(kit::g_mode, kit::g_param, (uint32_t)d << (8 * ch), col) >> (8 * ch));
+    uint32_t colour_row[kit::kScreenW];
+    if (!plain) std::fill(colour_row, colour_row + kit::kScreenW, col);
     auto fill_rect = [&](long long ax, long long ay, long long bx, long long by) {
         kit::Span s = kit::clip(ax, ay, bx, by);
         if (s.empty()) return;
-        for (int dy = s.y0; dy < s.y1; ++dy) {
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            if (plain) {
+        if (plain) {
+            for (int dy = s.y0; dy < s.y1; ++dy) {
+                uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
                 std::fill(out + s.x0, out + s.x1, col);
-                continue;
             }
-            for (int dx = s.x0; dx < s.x1; ++dx) {
-                const uint32_t d = out[dx];
-                out[dx] = (uint32_t)lut[2][d >> 16] << 16 | (uint32_t)lut[1][(d >> 8) & 0xFF] << 8 | lut[0][d & 0xFF];
-            }
+            return;
         }
+        kit::with_mode([&](auto mode) {
+            constexpr int M = decltype(mode)::value;
+            kit::blend_rows<M, false>(&kit::g_buffer[s.y0 * kit::kScreenW + s.x0], kit::kScreenW, colour_row, 0,
+                                      s.x1 - s.x0, s.y1 - s.y0, kit::g_param);
+        });
     };
     if (fill) {
         fill_rect(x1, y1, x2, y2);

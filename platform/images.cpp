@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit_internal.h"
@@ -103,6 +104,17 @@ bool load_bmp(const char* file, Image* out) {
 }  // namespace
 
 GraphicHandle add_image(Image img) {
+    int x0 = img.w, y0 = img.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < img.h; ++y) {
+        const uint32_t* row = &img.px[(size_t)y * img.w];
+        int l = 0, r = img.w;
+        while (l < r && row[l] == 0) ++l;
+        if (l == r) continue;
+        while (row[r - 1] == 0) --r;
+        x0 = std::min(x0, l), x1 = std::max(x1, r);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    if (x1 > x0 && y1 > y0) img.ink_x0 = x0, img.ink_y0 = y0, img.ink_x1 = x1, img.ink_y1 = y1;
     g_images.push_back(std::move(img));
     return (GraphicHandle)g_images.size() - 1;
 }

@@ -17,6 +17,9 @@ constexpr int kScreenH = 480;
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
+    // The box of its non-black pixels, [ink_x0, ink_x1) x [ink_y0, ink_y1), set by add_image;
+    // draws that leave black pixels alone skip what lies outside it. Empty when all is black.
+    int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
 };
 
 // What StartLibrary read from the environment (or what kit_testing set).
@@ -45,6 +48,14 @@ uint32_t* back_buffer();
 GraphicHandle add_image(Image img);
 const Image* image_of(GraphicHandle h);
 void release_images();
+
+// Rows of blends under mode m at level p (1..255): out[i] = blend(out[i], src[i]) for n pixels
+// of each of rows rows, each next row out_step and src_step pixels on; with key a black source
+// pixel leaves out[i] as it is. blend_rows.h builds both; the AVX2 one only for x86-64.
+void blend_rows_base(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
+                     int rows, int p);
+void blend_rows_avx2(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
+                     int rows, int p);
 
 // Writes one pixel under the current blend mode, clipped to the screen.
 void blend_pixel(int x, int y, uint32_t rgb);
