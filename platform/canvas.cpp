@@ -70,13 +70,15 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
 
 // A row of blends (blend_rows.h), through AVX2 where the processor has it.
 #if defined(__x86_64__)
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool g_wide = __builtin_cpu_supports("avx2");
+#else
+bool g_wide = false;
 #endif
 
 template <int M, bool KEY>
 inline void blend_rows(uint32_t* out, int out_step, const uint32_t* src, int src_step, int n, int rows, int p) {
 #if defined(__x86_64__)
-    if (kHasAvx2) return blend_rows_avx2(M, KEY, out, out_step, src, src_step, n, rows, p);
+    if (g_wide) return blend_rows_avx2(M, KEY, out, out_step, src, src_step, n, rows, p);
 #endif
     blend_rows_base(M, KEY, out, out_step, src, src_step, n, rows, p);
 }
@@ -191,6 +193,14 @@ void trace_present(long present, uint64_t hash) {
 }
 
 uint32_t* back_buffer() { return g_buffer; }
+
+void set_wide_blends(bool on) {
+#if defined(__x86_64__)
+    g_wide = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
 
 void set_draw_recording(bool on) {
     g_record = on;
@@ -381,6 +391,32 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     return 0;
 }
 
+namespace {
+
+long long floor_div(long long a, long long b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [k0, k1) to the steps k at which lo <= a + k * step < hi.
+void steps_inside(long long a, long long step, long long lo, long long hi, int& k0, int& k1) {
+    long long from, to;
+    if (step == 0) {
+        if (a < lo || a >= hi) k1 = k0;
+        return;
+    }
+    if (step > 0) {
+        from = -floor_div(a - lo, step);  // ceil((lo - a) / step)
+        to = -floor_div(a - hi, step);    // ceil((hi - a) / step)
+    } else {
+        from = floor_div(a - hi, -step) + 1;
+        to = floor_div(a - lo, -step) + 1;
+    }
+    if (from > k0) k0 = (int)std::min<long long>(from, k1);
+    if (to < k1) k1 = (int)std::max<long long>(to, k0);
+}
+
+}  // namespace
+
 int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h, int transparent,
                      int mirror) {
     const Image* img = image_of(h);
@@ -421,6 +457,12 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     const bool key = transparent != 0;
     auto inside = [&](long long u, long long v) { return u >= 0 && v >= 0 && u < wmax && v < hmax; };
     uint32_t gathered[kit::kScreenW];
+    // Keyed, added and subtracted draws leave black alone: only the ink box's columns and rows
+    // (in source coordinates, mirrored when the picture is) are visited.
+    const bool ink_only = key || kit::g_mode == BLEND_ADD || kit::g_mode == BLEND_SUB;
+    const long long ink_u0 = (long long)(mirror ? img->w - img->ink_x1 : img->ink_x0) << 32;
+    const long long ink_u1 = (long long)(mirror ? img->w - img->ink_x0 : img->ink_x1) << 32;
+    const long long ink_v0 = (long long)img->ink_y0 << 32, ink_v1 = (long long)img->ink_y1 << 32;
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
         for (int dy = s.y0; dy < s.y1; ++dy) {
@@ -449,6 +491,15 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
             long long u = std::llround((u0 + off * ic) * kOne), v = std::llround((v0 - off * is) * kOne);
             while (x_from < x_to && !inside(u, v)) ++x_from, u += du, v += dv;
             while (x_to > x_from && !inside(u + du * (x_to - 1 - x_from), v + dv * (x_to - 1 - x_from))) --x_to;
+            if (ink_only && x_to > x_from) {
+                // Only the steps that land in the ink box; the same steps, so the same pixels.
+                int k0 = 0, k1 = x_to - x_from;
+                steps_inside(u, du, ink_u0, ink_u1, k0, k1);
+                steps_inside(v, dv, ink_v0, ink_v1, k0, k1);
+                if (k1 <= k0) continue;
+                x_from += k0, x_to = x_from + (k1 - k0);
+                u += du * k0, v += dv * k0;
+            }
             // Gather the row's source pixels, then blend them in one pass.
             const int n = x_to - x_from;
             if (n <= 0) continue;

@@ -57,6 +57,9 @@ void blend_rows_base(int m, bool key, uint32_t* out, int out_step, const uint32_
 void blend_rows_avx2(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
                      int rows, int p);
 
+// Tests: false makes the canvas use the base blends even where the processor has AVX2.
+void set_wide_blends(bool on);
+
 // Writes one pixel under the current blend mode, clipped to the screen.
 void blend_pixel(int x, int y, uint32_t rgb);
 // Same, scaled by a coverage of 0..255 (antialiased glyph edges).
