@@ -64,6 +64,9 @@ bench: deps
 	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
 	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
 	  ../bin/kit_bench $(BENCH_ARGS)
+	@cd $(BENCH_PLAY) && rm -f hako.dat && KIT_HEADLESS=1 KIT_SEED=11 KIT_REPLAY=$(CURDIR)/tests/replays/first_battle.txt \
+	  /usr/bin/time -f "peak memory, the first battle's replay (map, intro, battle): %M KiB" \
+	  ../bin/cardbattle 2>&1 | grep '^peak memory'
 
 clean:
 	rm -rf $(RUN_BUILD)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,22 +158,55 @@ void BM_BusiestFrameSDL(benchmark::State& state) {
     state.counters["px_differ"] = (double)sdl_differences(c);
 }
 
-// From the spawn of the game to the end of its first map frame (it leaves right after it).
+// From the spawn of the game to the present of its first map frame (present 7, after the seven
+// loading steps), timed by the frame log's line for it arriving through a pipe.
 void BM_StartUpToFirstMapFrame(benchmark::State& state) {
     for (auto _ : state) {
-        pid_t pid;
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const std::string log = "KIT_FRAME_LOG=/dev/fd/" + std::to_string(fds[1]);
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            if (strncmp(*e, "KIT_FRAME_LOG=", 14) != 0) env.push_back(*e);
+        env.push_back((char*)log.c_str());
+        env.push_back(nullptr);
         char* argv[] = {(char*)g_game.c_str(), nullptr};
-        if (posix_spawn(&pid, g_game.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid;
+        const int spawned = posix_spawn(&pid, g_game.c_str(), nullptr, nullptr, argv, env.data());
+        close(fds[1]);
+        if (spawned != 0) {
+            close(fds[0]);
             state.SkipWithError("the game did not spawn");
             break;
         }
+        std::string text;
+        char buf[4096];
+        ssize_t n;
+        double seconds = -1;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+            text.append(buf, (size_t)n);
+            if (seconds < 0 && text.find("\n7 ") != std::string::npos)
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game failed");
+        if (seconds < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game failed or showed no map frame");
             break;
         }
+        state.SetIterationTime(seconds);
     }
+}
+
+// The largest tile sheet: reading, decoding and cutting "d.bmp" into its 110 tiles.
+void BM_LoadLargestSheet(benchmark::State& state) {
+    std::vector<GraphicHandle> tiles(110);
+    for (auto _ : state) benchmark::DoNotOptimize(LoadImageTiles("d.bmp", 110, 10, 11, 100, 100, tiles.data()));
 }
 
 // Only the two tunes' decoding, the largest single part of start-up.
@@ -251,6 +285,7 @@ int main(int argc, char** argv) {
     for (const char* name : {"stage_map", "battle_input", "box", "battle_rain", "busiest_attack", "lottery"})
         reg(std::string("frame_") + name, BM_Frame, name);
     reg("frame_busiest_attack_sdl", BM_BusiestFrameSDL);
+    reg("load_largest_sheet", BM_LoadLargestSheet)->Iterations(3)->Unit(benchmark::kMillisecond);
     reg("load_two_tunes", BM_LoadTwoTunes)->Iterations(3)->Unit(benchmark::kMillisecond);
     // The game reads these itself; the run stops after the loading screen and one map frame.
     setenv("KIT_HEADLESS", "1", 1);
@@ -259,7 +294,7 @@ int main(int argc, char** argv) {
     reg("start_up_to_first_map_frame", BM_StartUpToFirstMapFrame)
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseManualTime();
 
     benchmark::AddCustomContext("note", "medians of 5 repetitions; one thread");
     MedianReporter reporter;
