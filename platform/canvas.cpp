@@ -503,6 +503,13 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
             // Gather the row's source pixels, then blend them in one pass.
             const int n = x_to - x_from;
             if (n <= 0) continue;
+#if defined(__x86_64__)
+            if (kit::g_wide) {
+                kit::gather_row_avx2(gathered, src, iw, u, v, du, dv, n, mirror != 0);
+                kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + x_from], gathered, n, p, key);
+                continue;
+            }
+#endif
             auto gather = [&](auto mirrored) {
                 for (int i = 0; i < n; ++i, u += du, v += dv) {
                     int sx = (int)(u >> 32);

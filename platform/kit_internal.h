@@ -57,6 +57,11 @@ void blend_rows_base(int m, bool key, uint32_t* out, int out_step, const uint32_
 void blend_rows_avx2(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
                      int rows, int p);
 
+// A turned draw's source pixels along a screen row, out[i] at (u + i du, v + i dv) in 32.32
+// fixed point, all inside the w-wide picture; with AVX2's gather (x86-64 only).
+void gather_row_avx2(uint32_t* out, const uint32_t* src, int w, long long u, long long v, long long du,
+                     long long dv, int n, bool mirror);
+
 // Tests: false makes the canvas use the base blends even where the processor has AVX2.
 void set_wide_blends(bool on);
 
