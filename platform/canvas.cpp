@@ -233,6 +233,28 @@ void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage) {
         d = blend(g_mode, g_param * coverage / 255, d, rgb);
 }
 
+void blend_coverage_span(int x, int y, uint32_t rgb, const uint8_t* coverage, int n) {
+    if ((unsigned)y >= (unsigned)kScreenH) return;
+    const int from = std::max(0, -x), to = std::min(n, kScreenW - x);
+    uint32_t* row = &g_buffer[y * kScreenW];
+    // The mode is looked at once per span; per pixel, as blend_pixel_coverage does it.
+    auto run = [&](auto mode, bool scaled) {
+        constexpr int M = decltype(mode)::value;
+        for (int i = from; i < to; ++i) {
+            const int c = coverage[i];
+            if (c == 0) continue;
+            uint32_t& d = row[x + i];
+            d = blend_t<M>(d, rgb, scaled ? g_param * c / 255 : c);
+        }
+    };
+    switch (g_mode) {
+        case BLEND_ALPHA: run(std::integral_constant<int, BLEND_ALPHA>{}, true); break;
+        case BLEND_ADD: run(std::integral_constant<int, BLEND_ADD>{}, true); break;
+        case BLEND_SUB: run(std::integral_constant<int, BLEND_SUB>{}, true); break;
+        default: run(std::integral_constant<int, BLEND_ALPHA>{}, false); break;
+    }
+}
+
 namespace {
 
 constexpr uint64_t kFnvPrime = 1099511628211ull;

@@ -69,6 +69,8 @@ void set_wide_blends(bool on);
 void blend_pixel(int x, int y, uint32_t rgb);
 // Same, scaled by a coverage of 0..255 (antialiased glyph edges).
 void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage);
+// blend_pixel_coverage for the n pixels from (x, y) rightwards, coverage[i] for pixel i.
+void blend_coverage_span(int x, int y, uint32_t rgb, const uint8_t* coverage, int n);
 
 // Text (text.cpp).
 bool text_start_up();

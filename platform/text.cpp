@@ -212,13 +212,8 @@ void draw_glyph(const Glyph& g, long pen_x, int top, uint32_t rgb) {
         long sy = y0 + gy;
         if (sy < 0) continue;
         if (sy >= kit::kScreenH) break;
-        const uint8_t* row = &g.coverage[size_t(gy) * g.w];
-        for (int gx = 0; gx < g.w; ++gx) {
-            long sx = left + gx;
-            if (sx < 0 || !row[gx]) continue;
-            if (sx >= kit::kScreenW) break;
-            kit::blend_pixel_coverage(int(sx), int(sy), rgb, row[gx]);
-        }
+        if (left >= kit::kScreenW || left + g.w <= 0) continue;
+        kit::blend_coverage_span(int(left), int(sy), rgb, &g.coverage[size_t(gy) * g.w], g.w);
     }
 }
 

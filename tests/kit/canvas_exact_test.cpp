@@ -269,6 +269,25 @@ TEST_P(CanvasExact, AddAndSubtractScaleEveryValueAtEveryLevel) {
     SetBlendMode(BLEND_NONE, 0);
 }
 
+// Text's glyph rows: a span of coverage blended as one pixel at a time would be, cut at both
+// edges, in every mode.
+TEST_P(CanvasExact, CoverageSpansMatchPixelByPixel) {
+    for (int i = 0; i < 2000; ++i) {
+        random_screen();
+        random_mode();
+        const int n = 1 + (int)(rng() % 80), x = -90 + (int)(rng() % 820), y = -2 + (int)(rng() % 484);
+        std::vector<uint8_t> cov(n);
+        for (uint8_t& c : cov) c = rng() % 3 == 0 ? 0 : rng() % 4 == 0 ? 255 : (uint8_t)rng();
+        const uint32_t colour = rng() & 0xFFFFFF;
+        kit::blend_coverage_span(x, y, colour, cov.data(), n);
+        std::vector<uint32_t> got(kit::back_buffer(), kit::back_buffer() + W * H);
+        std::copy(ref.px.begin(), ref.px.end(), kit::back_buffer());
+        for (int k = 0; k < n; ++k) kit::blend_pixel_coverage(x + k, y, colour, cov[k]);
+        ASSERT_TRUE(std::equal(got.begin(), got.end(), kit::back_buffer())) << "case " << i << " x " << x << " y " << y;
+    }
+    SetBlendMode(BLEND_NONE, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Blends, CanvasExact, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Wide" : "Base"; });
 
