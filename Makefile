@@ -6,7 +6,7 @@ TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps build build-test build-sanitize assets run story test test-sanitize soak fuzz clean
+.PHONY: deps build build-test build-sanitize assets run story test test-sanitize soak fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -64,6 +64,19 @@ fuzz: deps
 	build/fuzz/bin/save_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
 	build/fuzz/bin/replay_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build/fuzz/replay-corpus tests/replays
 	build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -detect_leaks=0 -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
+
+# The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
+# their own (the box tour may save there): one table of medians.
+BENCH_PLAY := $(RUN_BUILD)/bench-play
+bench: deps
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target kit_bench cardbattle make_assets
+	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
+	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
+	  ../bin/kit_bench $(BENCH_ARGS)
+	@cd $(BENCH_PLAY) && rm -f hako.dat && KIT_HEADLESS=1 KIT_SEED=11 KIT_REPLAY=$(CURDIR)/tests/replays/first_battle.txt \
+	  /usr/bin/time -f "peak memory, the first battle's replay (map, intro, battle): %M KiB" \
+	  ../bin/cardbattle 2>&1 | grep '^peak memory'
 
 clean:
 	rm -rf $(RUN_BUILD)

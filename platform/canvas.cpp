@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "kit_internal.h"
 
@@ -31,28 +28,6 @@ inline uint32_t scale_rgb(uint32_t s, int p) {
     return rb | g << 8;
 }
 
-// min(255, d + t) and max(0, d - t) per channel, for a source already scaled by the level; the
-// bits above the colour in t are ignored.
-inline uint32_t add_scaled(uint32_t d, uint32_t t) {
-    uint32_t rb = (d & 0x00FF00FFu) + (t & 0x00FF00FFu);
-    uint32_t over = rb & 0x01000100u;
-    rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
-    uint32_t g = (d & 0xFF00u) + (t & 0xFF00u);
-    over = g & 0x10000u;
-    g = (g | (over - (over >> 8))) & 0xFF00u;
-    return rb | g;
-}
-
-inline uint32_t sub_scaled(uint32_t d, uint32_t t) {
-    uint32_t rb = ((d & 0x00FF00FFu) | 0x01000100u) - (t & 0x00FF00FFu);
-    uint32_t keep = rb & 0x01000100u;
-    rb &= (keep - (keep >> 8)) & 0x00FF00FFu;
-    uint32_t g = ((d & 0xFF00u) | 0x10000u) - (t & 0xFF00u);
-    keep = g & 0x10000u;
-    g &= (keep - (keep >> 8)) & 0xFF00u;
-    return rb | g;
-}
-
 // One pixel under mode M with level p (0..255): alpha d + (s - d) * p / 255 (truncated toward
 // zero), add min(255, d + s * p / 255), subtract max(0, d - s * p / 255).
 template <int M>
@@ -61,9 +36,23 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
         (void)d, (void)p;
         return s;
     } else if constexpr (M == BLEND_ADD) {
-        return add_scaled(d, scale_rgb(s, p));
+        const uint32_t t = scale_rgb(s, p);
+        uint32_t rb = (d & 0x00FF00FFu) + (t & 0x00FF00FFu);
+        uint32_t over = rb & 0x01000100u;
+        rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
+        uint32_t g = (d & 0xFF00u) + (t & 0xFF00u);
+        over = g & 0x10000u;
+        g = (g | (over - (over >> 8))) & 0xFF00u;
+        return rb | g;
     } else if constexpr (M == BLEND_SUB) {
-        return sub_scaled(d, scale_rgb(s, p));
+        const uint32_t t = scale_rgb(s, p);
+        uint32_t rb = ((d & 0x00FF00FFu) | 0x01000100u) - (t & 0x00FF00FFu);
+        uint32_t keep = rb & 0x01000100u;
+        rb &= (keep - (keep >> 8)) & 0x00FF00FFu;
+        uint32_t g = ((d & 0xFF00u) | 0x10000u) - (t & 0xFF00u);
+        keep = g & 0x10000u;
+        g &= (keep - (keep >> 8)) & 0xFF00u;
+        return rb | g;
     } else {
         const uint32_t d_rb = d & 0x00FF00FFu, s_rb = s & 0x00FF00FFu;
         const uint32_t up = (s_rb | 0x01000100u) - d_rb;  // 0x100 + s - d per lane
@@ -77,6 +66,35 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
                                : dg - (int)div255((uint32_t)(dg - sg) * (uint32_t)p);
         return rb | (uint32_t)g << 8;
     }
+}
+
+// A row of blends (blend_rows.h), through AVX2 where the processor has it.
+#if defined(__x86_64__)
+bool g_wide = __builtin_cpu_supports("avx2");
+#else
+bool g_wide = false;
+#endif
+
+template <int M, bool KEY>
+inline void blend_rows(uint32_t* out, int out_step, const uint32_t* src, int src_step, int n, int rows, int p) {
+#if defined(__x86_64__)
+    if (g_wide) return blend_rows_avx2(M, KEY, out, out_step, src, src_step, n, rows, p);
+#endif
+    blend_rows_base(M, KEY, out, out_step, src, src_step, n, rows, p);
+}
+
+template <int M, bool KEY>
+inline void blend_row(uint32_t* out, const uint32_t* src, int n, int p) {
+    blend_rows<M, KEY>(out, 0, src, 0, n, 1, p);
+}
+
+// The same with the key chosen at run time.
+template <int M>
+inline void blend_row(uint32_t* out, const uint32_t* src, int n, int p, bool key) {
+    if (key)
+        blend_row<M, true>(out, src, n, p);
+    else
+        blend_row<M, false>(out, src, n, p);
 }
 
 inline uint32_t blend(int m, int p, uint32_t d, uint32_t s) {
@@ -128,10 +146,61 @@ Span clip(long long x0, long long y0, long long x1, long long y1) {
 }
 
 bool g_record = false;
+DrawTrace* g_trace = nullptr;
+
+// Keyed draws leave black pixels alone, and so do adding and subtracting: those draws need only
+// the picture's ink box, left..right (in picture columns) and top..bottom.
+Span ink_span(Span s, const Image* img, long long x, long long y, int transparent, bool mirrored) {
+    if (!transparent && g_mode != BLEND_ADD && g_mode != BLEND_SUB) return s;
+    const long long l = mirrored ? img->w - img->ink_x1 : img->ink_x0;
+    const long long r = mirrored ? img->w - img->ink_x0 : img->ink_x1;
+    s.x0 = (int)std::max<long long>(s.x0, x + l);
+    s.x1 = (int)std::min<long long>(s.x1, x + r);
+    s.y0 = (int)std::max<long long>(s.y0, y + img->ink_y0);
+    s.y1 = (int)std::min<long long>(s.y1, y + img->ink_y1);
+    return s;
+}
 
 }  // namespace
 
+void set_draw_trace(DrawTrace* t) {
+    g_trace = t;
+    if (t) t->current.clear();
+}
+
+DrawTrace* draw_trace() { return g_trace; }
+
+void trace_call(TraceOp op, std::initializer_list<int> i, double d0, double d1, const char* text) {
+    if (!g_trace) return;
+    TracedCall c{op, {}, {d0, d1}, text ? text : ""};
+    int k = 0;
+    for (int v : i) c.i[k++] = v;
+    g_trace->current.push_back(std::move(c));
+}
+
+void trace_present(long present, uint64_t hash) {
+    if (!g_trace) return;
+    DrawTrace& t = *g_trace;
+    if (std::find(t.wanted.begin(), t.wanted.end(), present) != t.wanted.end())
+        t.frames.push_back({present, t.current, hash});
+    t.current.clear();
+    int size, thickness, face;
+    text_settings(&size, &thickness, &face);
+    trace_call(TRACE_BLEND, {g_mode, g_param});
+    trace_call(TRACE_FONT_SIZE, {size});
+    trace_call(TRACE_FONT_WEIGHT, {thickness});
+    trace_call(TRACE_FONT_FACE, {face});
+}
+
 uint32_t* back_buffer() { return g_buffer; }
+
+void set_wide_blends(bool on) {
+#if defined(__x86_64__)
+    g_wide = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
 
 void set_draw_recording(bool on) {
     g_record = on;
@@ -162,6 +231,28 @@ void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage) {
         d = blend(BLEND_ALPHA, coverage, d, rgb);
     else
         d = blend(g_mode, g_param * coverage / 255, d, rgb);
+}
+
+void blend_coverage_span(int x, int y, uint32_t rgb, const uint8_t* coverage, int n) {
+    if ((unsigned)y >= (unsigned)kScreenH) return;
+    const int from = std::max(0, -x), to = std::min(n, kScreenW - x);
+    uint32_t* row = &g_buffer[y * kScreenW];
+    // The mode is looked at once per span; per pixel, as blend_pixel_coverage does it.
+    auto run = [&](auto mode, bool scaled) {
+        constexpr int M = decltype(mode)::value;
+        for (int i = from; i < to; ++i) {
+            const int c = coverage[i];
+            if (c == 0) continue;
+            uint32_t& d = row[x + i];
+            d = blend_t<M>(d, rgb, scaled ? g_param * c / 255 : c);
+        }
+    };
+    switch (g_mode) {
+        case BLEND_ALPHA: run(std::integral_constant<int, BLEND_ALPHA>{}, true); break;
+        case BLEND_ADD: run(std::integral_constant<int, BLEND_ADD>{}, true); break;
+        case BLEND_SUB: run(std::integral_constant<int, BLEND_SUB>{}, true); break;
+        default: run(std::integral_constant<int, BLEND_ALPHA>{}, false); break;
+    }
 }
 
 namespace {
@@ -216,11 +307,13 @@ int SetDrawTarget(int target) {
 }
 
 int ClearDrawTarget() {
+    if (kit::g_trace) kit::trace_call(kit::TRACE_CLEAR, {});
     std::memset(kit::g_buffer, 0, sizeof kit::g_buffer);
     return 0;
 }
 
 int SetBlendMode(int mode, int param) {
+    if (kit::g_trace) kit::trace_call(kit::TRACE_BLEND, {mode, param});
     if (mode < BLEND_NONE || mode > BLEND_SUB) mode = BLEND_NONE;
     kit::g_mode = mode;
     kit::g_param = std::clamp(param, 0, 255);
@@ -233,21 +326,33 @@ ColorValue MakeColor(int r, int g, int b) {
 
 namespace {
 
-// Copies rows of a picture: src_x(dx) gives the source column for a screen column.
-template <class SrcX>
+// Copies rows of a picture: src_x(dx) gives the source column for a screen column; a run of
+// increasing columns is blended straight from the picture's row, others through a gathered row.
+template <bool Straight, class SrcX>
 void draw_rows(const Image* img, kit::Span s, int src_y0, int transparent, SrcX src_x) {
     const int p = kit::g_param;
+    const int n = s.x1 - s.x0;
+    uint32_t gathered[kit::kScreenW];
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
-        for (int dy = s.y0; dy < s.y1; ++dy) {
-            const uint32_t* row = &img->px[(size_t)(dy - src_y0) * img->w];
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            for (int dx = s.x0; dx < s.x1; ++dx) {
-                const uint32_t c = row[src_x(dx)];
-                if (transparent && c == 0) continue;
-                out[dx] = kit::blend_t<M>(out[dx], c, p);
+        auto rows = [&](auto key) {
+            constexpr bool K = decltype(key)::value;
+            if constexpr (Straight) {
+                const uint32_t* from = &img->px[(size_t)(s.y0 - src_y0) * img->w + src_x(s.x0)];
+                kit::blend_rows<M, K>(&kit::g_buffer[s.y0 * kit::kScreenW + s.x0], kit::kScreenW, from, img->w, n,
+                                      s.y1 - s.y0, p);
+                return;
             }
-        }
+            for (int dy = s.y0; dy < s.y1; ++dy) {
+                const uint32_t* row = &img->px[(size_t)(dy - src_y0) * img->w];
+                for (int i = 0; i < n; ++i) gathered[i] = row[src_x(s.x0 + i)];
+                kit::blend_row<M, K>(&kit::g_buffer[dy * kit::kScreenW + s.x0], gathered, n, p);
+            }
+        };
+        if (transparent)
+            rows(std::true_type{});
+        else
+            rows(std::false_type{});
     });
 }
 
@@ -257,8 +362,10 @@ int DrawImage(int x, int y, GraphicHandle h, int transparent) {
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImage", h, x, y);
-    kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
-    if (!s.empty()) draw_rows(img, s, y, transparent, [x](int dx) { return dx - x; });
+    if (kit::g_trace) kit::trace_call(kit::TRACE_IMAGE, {x, y, h, transparent});
+    kit::Span s = kit::ink_span(kit::clip(x, y, (long long)x + img->w, (long long)y + img->h), img, x, y,
+                                transparent, false);
+    if (!s.empty()) draw_rows<true>(img, s, y, transparent, [x](int dx) { return dx - x; });
     return 0;
 }
 
@@ -266,9 +373,11 @@ int DrawImageMirrored(int x, int y, GraphicHandle h, int transparent) {
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageMirrored", h, x, y);
-    kit::Span s = kit::clip(x, y, (long long)x + img->w, (long long)y + img->h);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_MIRRORED, {x, y, h, transparent});
+    kit::Span s = kit::ink_span(kit::clip(x, y, (long long)x + img->w, (long long)y + img->h), img, x, y,
+                                transparent, true);
     const int last = img->w - 1;
-    if (!s.empty()) draw_rows(img, s, y, transparent, [x, last](int dx) { return last - (dx - x); });
+    if (!s.empty()) draw_rows<false>(img, s, y, transparent, [x, last](int dx) { return last - (dx - x); });
     return 0;
 }
 
@@ -276,6 +385,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageStretched", h, x1, y1);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_STRETCHED, {x1, y1, x2, y2, h, transparent});
     const long long w = (long long)x2 - x1, ht = (long long)y2 - y1;
     if (w <= 0 || ht <= 0) return 0;
     kit::Span s = kit::clip(x1, y1, x2, y2);
@@ -284,27 +394,57 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, GraphicHandle h, int tran
     std::vector<int> cols(s.x1 - s.x0);
     for (int dx = s.x0; dx < s.x1; ++dx) cols[dx - s.x0] = (int)(((2LL * ((long long)dx - x1) + 1) * img->w) / (2 * w));
     const int p = kit::g_param;
+    const int n = s.x1 - s.x0;
+    uint32_t gathered[kit::kScreenW];
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
+        long long last_sy = -1;
         for (int dy = s.y0; dy < s.y1; ++dy) {
             const long long sy = ((2LL * ((long long)dy - y1) + 1) * img->h) / (2 * ht);
-            const uint32_t* row = &img->px[(size_t)sy * img->w];
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            for (int dx = s.x0; dx < s.x1; ++dx) {
-                const uint32_t c = row[cols[dx - s.x0]];
-                if (transparent && c == 0) continue;
-                out[dx] = kit::blend_t<M>(out[dx], c, p);
+            // Rows that repeat a source row reuse its gathered pixels.
+            if (sy != last_sy) {
+                const uint32_t* row = &img->px[(size_t)sy * img->w];
+                for (int i = 0; i < n; ++i) gathered[i] = row[cols[i]];
+                last_sy = sy;
             }
+            kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + s.x0], gathered, n, p, transparent != 0);
         }
     });
     return 0;
 }
+
+namespace {
+
+long long floor_div(long long a, long long b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [k0, k1) to the steps k at which lo <= a + k * step < hi.
+void steps_inside(long long a, long long step, long long lo, long long hi, int& k0, int& k1) {
+    long long from, to;
+    if (step == 0) {
+        if (a < lo || a >= hi) k1 = k0;
+        return;
+    }
+    if (step > 0) {
+        from = -floor_div(a - lo, step);  // ceil((lo - a) / step)
+        to = -floor_div(a - hi, step);    // ceil((hi - a) / step)
+    } else {
+        from = floor_div(a - hi, -step) + 1;
+        to = floor_div(a - lo, -step) + 1;
+    }
+    if (from > k0) k0 = (int)std::min<long long>(from, k1);
+    if (to < k1) k1 = (int)std::max<long long>(to, k0);
+}
+
+}  // namespace
 
 int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h, int transparent,
                      int mirror) {
     const Image* img = image_of(h);
     if (!img) return -1;
     kit::record_draw("DrawImageRotated", h, cx, cy);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_ROTATED, {cx, cy, h, transparent, mirror}, scale, angle);
     // Below 1/10000 every picture is far under a pixel; it also bounds the fixed-point steps.
     if (!(scale >= 1e-4) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
     // Angles reach thousands of radians: reduce before sin/cos.
@@ -338,16 +478,13 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
     const uint32_t* src = img->px.data();
     const bool key = transparent != 0;
     auto inside = [&](long long u, long long v) { return u >= 0 && v >= 0 && u < wmax && v < hmax; };
-    // A large additive or subtractive copy visits each source pixel many times: scale the
-    // picture by the level once. Black scales to 0, which adds or takes nothing, so the
-    // transparent pixels need no test; the buffer's top byte is always 0 and stays 0.
-    static thread_local std::vector<uint32_t> scaled;
-    const bool prescale = (kit::g_mode == BLEND_ADD || kit::g_mode == BLEND_SUB) && p > 0 &&
-                          (long long)(s.x1 - s.x0) * (s.y1 - s.y0) > 4LL * iw * img->h;
-    if (prescale) {
-        scaled.resize(img->px.size());
-        for (size_t i = 0; i < scaled.size(); ++i) scaled[i] = kit::scale_rgb(src[i], p);
-    }
+    uint32_t gathered[kit::kScreenW];
+    // Keyed, added and subtracted draws leave black alone: only the ink box's columns and rows
+    // (in source coordinates, mirrored when the picture is) are visited.
+    const bool ink_only = key || kit::g_mode == BLEND_ADD || kit::g_mode == BLEND_SUB;
+    const long long ink_u0 = (long long)(mirror ? img->w - img->ink_x1 : img->ink_x0) << 32;
+    const long long ink_u1 = (long long)(mirror ? img->w - img->ink_x0 : img->ink_x1) << 32;
+    const long long ink_v0 = (long long)img->ink_y0 << 32, ink_v1 = (long long)img->ink_y1 << 32;
     kit::with_mode([&](auto mode) {
         constexpr int M = decltype(mode)::value;
         for (int dy = s.y0; dy < s.y1; ++dy) {
@@ -376,48 +513,37 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
             long long u = std::llround((u0 + off * ic) * kOne), v = std::llround((v0 - off * is) * kOne);
             while (x_from < x_to && !inside(u, v)) ++x_from, u += du, v += dv;
             while (x_to > x_from && !inside(u + du * (x_to - 1 - x_from), v + dv * (x_to - 1 - x_from))) --x_to;
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            auto run = [&](auto mirrored) {
-                if constexpr (M == BLEND_ADD || M == BLEND_SUB) {
-                    if (prescale) {
-                        const uint32_t* t = scaled.data();
-                        auto sample = [&]() {
-                            int sx = (int)(u >> 32);
-                            if constexpr (decltype(mirrored)::value) sx = iw - 1 - sx;
-                            const uint32_t c = t[(size_t)(v >> 32) * iw + sx];
-                            u += du, v += dv;
-                            return c;
-                        };
-                        int dx = x_from;
-#ifdef __SSE2__
-                        // Four pixels at a time: saturating byte adds are the per-channel formulas.
-                        for (; dx + 4 <= x_to; dx += 4) {
-                            const uint32_t c0 = sample(), c1 = sample(), c2 = sample(), c3 = sample();
-                            const __m128i tv = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
-                            __m128i* at = reinterpret_cast<__m128i*>(out + dx);
-                            const __m128i d = _mm_loadu_si128(at);
-                            _mm_storeu_si128(at, M == BLEND_ADD ? _mm_adds_epu8(d, tv) : _mm_subs_epu8(d, tv));
-                        }
+            if (ink_only && x_to > x_from) {
+                // Only the steps that land in the ink box; the same steps, so the same pixels.
+                int k0 = 0, k1 = x_to - x_from;
+                steps_inside(u, du, ink_u0, ink_u1, k0, k1);
+                steps_inside(v, dv, ink_v0, ink_v1, k0, k1);
+                if (k1 <= k0) continue;
+                x_from += k0, x_to = x_from + (k1 - k0);
+                u += du * k0, v += dv * k0;
+            }
+            // Gather the row's source pixels, then blend them in one pass.
+            const int n = x_to - x_from;
+            if (n <= 0) continue;
+#if defined(__x86_64__)
+            if (kit::g_wide) {
+                kit::gather_row_avx2(gathered, src, iw, u, v, du, dv, n, mirror != 0);
+                kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + x_from], gathered, n, p, key);
+                continue;
+            }
 #endif
-                        for (; dx < x_to; ++dx) {
-                            const uint32_t c = sample();
-                            out[dx] = M == BLEND_ADD ? kit::add_scaled(out[dx], c) : kit::sub_scaled(out[dx], c);
-                        }
-                        return;
-                    }
-                }
-                for (int dx = x_from; dx < x_to; ++dx, u += du, v += dv) {
+            auto gather = [&](auto mirrored) {
+                for (int i = 0; i < n; ++i, u += du, v += dv) {
                     int sx = (int)(u >> 32);
                     if constexpr (decltype(mirrored)::value) sx = iw - 1 - sx;
-                    const uint32_t col = src[(size_t)(v >> 32) * iw + sx];
-                    if (key && col == 0) continue;
-                    out[dx] = kit::blend_t<M>(out[dx], col, p);
+                    gathered[i] = src[(size_t)(v >> 32) * iw + sx];
                 }
             };
             if (mirror)
-                run(std::true_type{});
+                gather(std::true_type{});
             else
-                run(std::false_type{});
+                gather(std::false_type{});
+            kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + x_from], gathered, n, p, key);
         }
     });
     return 0;
@@ -425,29 +551,28 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
 
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue colour, int fill) {
     kit::record_draw("DrawRectangle", -1, x1, y1);
+    if (kit::g_trace) kit::trace_call(kit::TRACE_RECTANGLE, {x1, y1, x2, y2, (int)colour, fill});
     const uint32_t col = colour & 0xFFFFFF;
     if (x2 <= x1 || y2 <= y1) return 0;
-    // One colour under one level: each channel's result is a table of the old channel value.
-    uint8_t lut[3][256];
+    // One colour under one level: a screen row of it, blended row by row.
     const bool plain = kit::g_mode == BLEND_NONE || (kit::g_mode == BLEND_ALPHA && kit::g_param == 255);
-    if (!plain)
-        for (int ch = 0; ch < 3; ++ch)
-            for (int d = 0; d < 256; ++d)
-                lut[ch][d] = (uint8_t)(kit::blend(kit::g_mode, kit::g_param, (uint32_t)d << (8 * ch), col) >> (8 * ch));
+    uint32_t colour_row[kit::kScreenW];
+    if (!plain) std::fill(colour_row, colour_row + kit::kScreenW, col);
     auto fill_rect = [&](long long ax, long long ay, long long bx, long long by) {
         kit::Span s = kit::clip(ax, ay, bx, by);
         if (s.empty()) return;
-        for (int dy = s.y0; dy < s.y1; ++dy) {
-            uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
-            if (plain) {
+        if (plain) {
+            for (int dy = s.y0; dy < s.y1; ++dy) {
+                uint32_t* out = &kit::g_buffer[dy * kit::kScreenW];
                 std::fill(out + s.x0, out + s.x1, col);
-                continue;
             }
-            for (int dx = s.x0; dx < s.x1; ++dx) {
-                const uint32_t d = out[dx];
-                out[dx] = (uint32_t)lut[2][d >> 16] << 16 | (uint32_t)lut[1][(d >> 8) & 0xFF] << 8 | lut[0][d & 0xFF];
-            }
+            return;
         }
+        kit::with_mode([&](auto mode) {
+            constexpr int M = decltype(mode)::value;
+            kit::blend_rows<M, false>(&kit::g_buffer[s.y0 * kit::kScreenW + s.x0], kit::kScreenW, colour_row, 0,
+                                      s.x1 - s.x0, s.y1 - s.y0, kit::g_param);
+        });
     };
     if (fill) {
         fill_rect(x1, y1, x2, y2);

@@ -1,5 +1,6 @@
 // The kit's life cycle: start (environment, lock, backend), the loop calls, the frame log and end.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -157,6 +158,11 @@ int start_with(const Config& c) {
     }
     g_config = c;
     g_presents = 0;
+    // Loading decodes each sheet through several picture-sized buffers in turn. Kept in the heap
+    // once freed, they are reused by the next sheet instead of being given back to the system
+    // and faulted in afresh, which is most of the loading time.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     g_test_closed = false;
     if (!c.headless) {
         if (!env("DISPLAY") && !env("WAYLAND_DISPLAY")) {
@@ -250,6 +256,7 @@ int PresentBackBuffer() {
                 break;
             }
     }
+    if (draw_trace()) trace_present(n, buffer_hash(px, kScreenW * kScreenH));
     g_backend->present(px);
     g_presents = n + 1;
     input_on_present(g_presents);

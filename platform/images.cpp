@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "kit_internal.h"
@@ -66,12 +69,15 @@ const char* decode_bmp(const uint8_t* data, size_t size, Image* out) {
     }
     out->w = s->w;
     out->h = s->h;
-    out->px.resize((size_t)s->w * s->h);
+    // Row by row into place, without first zeroing the whole picture.
+    out->px.clear();
+    out->px.reserve((size_t)s->w * s->h);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const uint32_t* row = (const uint32_t*)((const uint8_t*)s->pixels + (size_t)y * s->pitch);
-        for (int x = 0; x < s->w; ++x) out->px[(size_t)y * s->w + x] = row[x] & 0xFFFFFF;
+        out->px.insert(out->px.end(), row, row + s->w);
     }
+    for (uint32_t& p : out->px) p &= 0xFFFFFF;
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return nullptr;
@@ -88,10 +94,17 @@ bool load_bmp(const char* file, Image* out) {
         log_line("picture %s did not load: cannot open it", file);
         return false;
     }
+    // A file of known size is read in one piece (just past the decoder's limit at most, so a
+    // larger one is still refused as too large); anything else in chunks.
+    constexpr size_t kLimit = (size_t)1 << 28;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.resize(std::min((size_t)st.st_size, kLimit + 1));
+        bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+    }
     uint8_t chunk[65536];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= ((size_t)1 << 28))
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    while (bytes.size() <= kLimit && (n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
     fclose(f);
     if (const char* why = decode_bmp(bytes.data(), bytes.size(), out)) {
         log_line("picture %s did not load: %s", file, why);
@@ -103,6 +116,17 @@ bool load_bmp(const char* file, Image* out) {
 }  // namespace
 
 GraphicHandle add_image(Image img) {
+    int x0 = img.w, y0 = img.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < img.h; ++y) {
+        const uint32_t* row = &img.px[(size_t)y * img.w];
+        int l = 0, r = img.w;
+        while (l < r && row[l] == 0) ++l;
+        if (l == r) continue;
+        while (row[r - 1] == 0) --r;
+        x0 = std::min(x0, l), x1 = std::max(x1, r);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    if (x1 > x0 && y1 > y0) img.ink_x0 = x0, img.ink_y0 = y0, img.ink_x1 = x1, img.ink_y1 = y1;
     g_images.push_back(std::move(img));
     return (GraphicHandle)g_images.size() - 1;
 }
@@ -182,10 +206,19 @@ int LoadImageTiles(const char* file, int count, int columns, int rows, int tile_
         kit::Image t;
         t.w = tile_w;
         t.h = tile_h;
-        t.px.assign((size_t)tile_w * tile_h, 0);
-        for (int y = 0; y < tile_h && y0 + y < sheet.h; ++y)
-            for (int x = 0; x < tile_w && x0 + x < sheet.w; ++x)
-                t.px[(size_t)y * tile_w + x] = sheet.px[(size_t)(y0 + y) * sheet.w + (x0 + x)];
+        const bool whole = x0 + tile_w <= sheet.w && y0 + tile_h <= sheet.h;
+        if (whole) {
+            t.px.reserve((size_t)tile_w * tile_h);
+            for (int y = 0; y < tile_h; ++y) {
+                const uint32_t* row = &sheet.px[(size_t)(y0 + y) * sheet.w + x0];
+                t.px.insert(t.px.end(), row, row + tile_w);
+            }
+        } else {
+            t.px.assign((size_t)tile_w * tile_h, 0);
+            for (int y = 0; y < tile_h && y0 + y < sheet.h; ++y)
+                for (int x = 0; x < tile_w && x0 + x < sheet.w; ++x)
+                    t.px[(size_t)y * tile_w + x] = sheet.px[(size_t)(y0 + y) * sheet.w + (x0 + x)];
+        }
         out[k] = kit::add_image(std::move(t));
     }
     if (missing) kit::log_line("tile sheet %s: %d of %d tiles lie outside the picture", file, missing, count);

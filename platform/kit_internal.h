@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ constexpr int kScreenH = 480;
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
+    // The box of its non-black pixels, [ink_x0, ink_x1) x [ink_y0, ink_y1), set by add_image;
+    // draws that leave black pixels alone skip what lies outside it. Empty when all is black.
+    int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
 };
 
 // What StartLibrary read from the environment (or what kit_testing set).
@@ -45,10 +49,28 @@ GraphicHandle add_image(Image img);
 const Image* image_of(GraphicHandle h);
 void release_images();
 
+// Rows of blends under mode m at level p (1..255): out[i] = blend(out[i], src[i]) for n pixels
+// of each of rows rows, each next row out_step and src_step pixels on; with key a black source
+// pixel leaves out[i] as it is. blend_rows.h builds both; the AVX2 one only for x86-64.
+void blend_rows_base(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
+                     int rows, int p);
+void blend_rows_avx2(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
+                     int rows, int p);
+
+// A turned draw's source pixels along a screen row, out[i] at (u + i du, v + i dv) in 32.32
+// fixed point, all inside the w-wide picture; with AVX2's gather (x86-64 only).
+void gather_row_avx2(uint32_t* out, const uint32_t* src, int w, long long u, long long v, long long du,
+                     long long dv, int n, bool mirror);
+
+// Tests: false makes the canvas use the base blends even where the processor has AVX2.
+void set_wide_blends(bool on);
+
 // Writes one pixel under the current blend mode, clipped to the screen.
 void blend_pixel(int x, int y, uint32_t rgb);
 // Same, scaled by a coverage of 0..255 (antialiased glyph edges).
 void blend_pixel_coverage(int x, int y, uint32_t rgb, int coverage);
+// blend_pixel_coverage for the n pixels from (x, y) rightwards, coverage[i] for pixel i.
+void blend_coverage_span(int x, int y, uint32_t rgb, const uint8_t* coverage, int n);
 
 // Text (text.cpp).
 bool text_start_up();
@@ -143,5 +165,38 @@ bool write_png(const char* path, const uint32_t* px, int w, int h);
 // Test hooks: the lists behind kit_testing.h.
 std::vector<SoundEvent>& recorded_sounds();
 std::vector<DrawCall>& recorded_draws();
+
+}  // namespace kit
+
+namespace kit {
+
+// The benchmarks' recorded frames: every drawing call of the presents asked for, with all it was
+// given, so the frame can be drawn again without the game. Off unless a trace is set.
+enum TraceOp {
+    TRACE_CLEAR, TRACE_BLEND, TRACE_IMAGE, TRACE_MIRRORED, TRACE_STRETCHED, TRACE_ROTATED,
+    TRACE_RECTANGLE, TRACE_TEXT, TRACE_FONT_SIZE, TRACE_FONT_WEIGHT, TRACE_FONT_FACE
+};
+struct TracedCall {
+    TraceOp op;
+    int i[6];
+    double d[2];
+    std::string text;
+};
+struct TracedFrame {
+    long present;             // the present that showed it
+    std::vector<TracedCall> calls;  // starts with the blend mode and font the frame began with
+    uint64_t hash;            // the frame log's hash of what it showed
+};
+struct DrawTrace {
+    std::vector<long> wanted;  // presents to keep
+    std::vector<TracedFrame> frames;
+    std::vector<TracedCall> current;
+};
+void set_draw_trace(DrawTrace* t);  // null: off
+DrawTrace* draw_trace();
+void trace_call(TraceOp op, std::initializer_list<int> i, double d0 = 0, double d1 = 0, const char* text = nullptr);
+void trace_present(long present, uint64_t hash);  // core.cpp, before the present is counted
+// The font settings as SetDefaultFontSize/Weight/Face last left them (face 0 gothic, 1 mincho).
+void text_settings(int* size, int* thickness, int* face);
 
 }  // namespace kit

@@ -212,17 +212,13 @@ void draw_glyph(const Glyph& g, long pen_x, int top, uint32_t rgb) {
         long sy = y0 + gy;
         if (sy < 0) continue;
         if (sy >= kit::kScreenH) break;
-        const uint8_t* row = &g.coverage[size_t(gy) * g.w];
-        for (int gx = 0; gx < g.w; ++gx) {
-            long sx = left + gx;
-            if (sx < 0 || !row[gx]) continue;
-            if (sx >= kit::kScreenW) break;
-            kit::blend_pixel_coverage(int(sx), int(sy), rgb, row[gx]);
-        }
+        if (left >= kit::kScreenW || left + g.w <= 0) continue;
+        kit::blend_coverage_span(int(left), int(sy), rgb, &g.coverage[size_t(gy) * g.w], g.w);
     }
 }
 
 int draw_line(int x, int y, const char* s, ColorValue colour) {
+    if (s && kit::draw_trace()) kit::trace_call(kit::TRACE_TEXT, {x, y, (int)colour}, 0, 0, s);
     if (!kit::started() || !s) return -1;
     Font* font = current_font();
     if (!font) return -1;
@@ -255,6 +251,12 @@ void trim_partial_sequence(char* buf, size_t len) {
 }  // namespace
 
 namespace kit {
+
+void text_settings(int* size, int* thickness, int* face) {
+    *size = text.size;
+    *thickness = text.thickness;
+    *face = text.face;
+}
 
 bool text_start_up() {
     text.size = kDefaultSize;
@@ -298,11 +300,13 @@ int DrawFormattedText(int x, int y, ColorValue colour, const char* format, ...) 
 }
 
 int SetDefaultFontSize(int size) {
+    if (kit::draw_trace()) kit::trace_call(kit::TRACE_FONT_SIZE, {size});
     text.size = size <= 0 ? kDefaultSize : size > kMaxSize ? kMaxSize : size;
     return 0;
 }
 
 int SetDefaultFontWeight(int thickness) {
+    if (kit::draw_trace()) kit::trace_call(kit::TRACE_FONT_WEIGHT, {thickness});
     text.thickness = thickness < 0 ? kDefaultThickness : thickness;
     return 0;
 }
@@ -321,5 +325,6 @@ int SetDefaultFontFace(const char* face, int /*charset*/) {
         kit::log_line("font face \"%s\" unknown; using %s", face, kFamilies[FACE_GOTHIC]);
         text.face = FACE_GOTHIC;
     }
+    if (kit::draw_trace()) kit::trace_call(kit::TRACE_FONT_FACE, {text.face});
     return 0;
 }
