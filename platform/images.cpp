@@ -44,6 +44,11 @@ const char* check_header(const uint8_t* b, size_t size) {
     if (h < 0) h = -h;
     constexpr long long kMaxSide = 16384;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return "bad size";
+    // A few bytes of run-length data can claim a whole 16384 x 16384 picture, which SDL would
+    // allocate (a gigabyte, three times over with the conversion); our largest sheet has about a
+    // million pixels.
+    constexpr long long kMaxPixels = 1 << 24;
+    if (w * h > kMaxPixels) return "too many pixels";
     // Every depth SDL's reader takes; 15-bit pixels are stored in two bytes.
     if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
         return "bad pixel depth";

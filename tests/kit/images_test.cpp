@@ -165,6 +165,13 @@ TEST_F(Images, DamagedOrForeignFilesGiveMinusOne) {
     Bytes huge = good;  // claims 100000 x 100000 pixels
     huge[18] = 0xA0, huge[19] = 0x86, huge[20] = 0x01, huge[21] = 0;
     huge[22] = 0xA0, huge[23] = 0x86, huge[24] = 0x01, huge[25] = 0;
+    // 8-bit run-length data claiming 16384 x 16384 pixels: the end-of-picture mark alone
+    Bytes rle = make_bmp(4, 1, 8, false, {0, 0xFFFFFF}, {0, 1, 0, 1});
+    rle[18] = 0x00, rle[19] = 0x40, rle[20] = rle[21] = 0;
+    rle[22] = 0x00, rle[23] = 0x40, rle[24] = rle[25] = 0;
+    rle[30] = 1;  // BI_RLE8
+    rle.resize(rle.size() - 4);
+    rle.push_back(0), rle.push_back(1);
     Bytes depth = good;  // 7 bits per pixel
     depth[28] = 7;
     Bytes zero_w = good;
@@ -184,6 +191,7 @@ TEST_F(Images, DamagedOrForeignFilesGiveMinusOne) {
         {"header cut", cut(30)},
         {"pixels cut", cut(good.size() - 5)},
         {"huge size", huge},
+        {"run-length data claiming a quarter of a billion pixels", rle},
         {"7-bit depth", depth},
         {"zero width", zero_w},
         {"offset past the end", far_offset},
