@@ -31,4 +31,30 @@ for seed in "$@"; do
     cat "$WORK/out-$seed"
     i=$((i + 1))
 done
+# The sums over every seed: frames by scene, and the phases no seed reached.
+cat "$WORK"/out-* | awk -v require="${SOAK_REQUIRE_ALL_SCENES:-}" '
+    /^soak: / { frames += $2 }
+    /^frames by scene:/ {
+        line = substr($0, length("frames by scene:") + 1)
+        n = split(line, w, "  ")
+        for (k = 1; k <= n; k++) if (w[k] != "") {
+            m = split(w[k], p, " "); count = p[m]; name = w[k]; sub(" [0-9]+$", "", name)
+            scene[name] += count
+        }
+    }
+    /^phases never reached:/ {
+        seeds++
+        for (k = 4; k <= NF; k++) missed[$k]++
+    }
+    END {
+        printf "all seeds: %d frames;", frames
+        for (s in scene) printf "  %s %d", s, scene[s]
+        printf "\nphases no seed reached:"
+        for (ph in missed) if (missed[ph] == seeds) printf " %s", ph
+        printf "\n"
+        split("battle|stage map|box|reward|stage intro", want, "|")
+        bad = 0
+        for (k in want) if (!(want[k] in scene)) { printf "no seed reached the %s\n", want[k]; bad = 1 }
+        exit (require != "" && bad)
+    }' || rc=1
 exit $rc

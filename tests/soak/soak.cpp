@@ -3,8 +3,7 @@
 // headless. After every frame the state is checked against its ranges and every save written is
 // checked against the file format. Prints the frames spent in each scene and the phases reached.
 //
-//   soak FRAMES SEED PLAY_DIR      exit 0 when every check held (and, with
-//                                  SOAK_REQUIRE_ALL_SCENES set, every scene was reached)
+//   soak FRAMES SEED PLAY_DIR      exit 0 when every check held
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,13 +377,9 @@ int main(int argc, char** argv) {
     for (int p : known_phases)
         if (!phase_frames.count(p)) std::printf(" %d", p);
     std::printf("\n");
-    // A long soak must see every scene; a short one only reports what it missed.
-    const bool require_all = std::getenv("SOAK_REQUIRE_ALL_SCENES") != nullptr;
+    // run.sh sums these over its seeds: a long soak must see every scene in one seed or another.
     for (int s : lasting_scenes)
-        if (!scenes_entered.count(s)) {
-            std::printf("scene never reached: %s\n", scene_name(s));
-            if (require_all) failures++;
-        }
+        if (!scenes_entered.count(s)) std::printf("scene never reached: %s\n", scene_name(s));
     if (failures) std::printf("soak FAILED: %d check(s) broken\n", failures);
     return failures ? 1 : 0;
 }
