@@ -46,11 +46,11 @@ test-sanitize: build-sanitize
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# The whole game under random input for 200,000 frames (four seeds of 50,000 side by side),
+# The whole game under random input for 200,000 frames (eight seeds of 25,000 side by side),
 # under ASan and UBSan, with the state checked after every frame.
-SOAK_FRAMES ?= 50000
+SOAK_FRAMES ?= 25000
 soak: build-sanitize
-	@SOAK_REQUIRE_ALL_SCENES=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4
+	@SOAK_REQUIRE_ALL_SCENES=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4 5 6 7 8
 
 # A minute each (FUZZ_SECONDS) of fuzzing the BMP decoder, the save loader, the replay reader and
 # the sound loader (clang's libFuzzer, ASan, UBSan). The sound loader's leak check is off: SDL's own
