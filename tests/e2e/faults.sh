@@ -43,15 +43,20 @@ save_whole() { [ "$(cat "$WORK/$1/hako.txt")" = "$SAVE" ]; }
 folder readonly
 chmod a-w "$WORK/readonly"
 if [ "$(id -u)" = 0 ]; then
-    # root writes anywhere, so the game runs as nobody
+    # root writes anywhere, so the game runs as nobody, from a copy nobody can reach
     command -v setpriv >/dev/null || fail "setpriv is not installed"
-    (cd "$WORK/readonly" && KIT_REPLAY="$REPLAYS/box_tour.txt" KIT_FRAMES=600 \
-        setpriv --reuid=65534 --regid=65534 --clear-groups "$GAME" 2>"$WORK/readonly.err")
+    cp "$GAME" "$WORK/cardbattle"
+    cp "$REPLAYS/box_tour.txt" "$WORK/box_tour.txt"
+    chmod 755 "$WORK/cardbattle"
+    chmod 644 "$WORK/box_tour.txt"
+    (cd "$WORK/readonly" && HOME="$WORK" KIT_REPLAY="$WORK/box_tour.txt" KIT_FRAMES=600 \
+        setpriv --reuid=65534 --regid=65534 --clear-groups "$WORK/cardbattle" 2>"$WORK/readonly.err")
 else
     play readonly "$REPLAYS/box_tour.txt" 600
 fi
 rc=$?
 [ $rc -eq 0 ] || { tail "$WORK/readonly.err"; fail "a read-only folder: exit $rc"; }
+! grep -q "could not be read" "$WORK/readonly.err" || fail "a read-only folder: the replay was not read"
 save_whole readonly || fail "a read-only folder: the old save changed"
 [ ! -e "$WORK/readonly/hako.txt.tmp" ] || fail "a read-only folder: a half save was left"
 chmod u+w "$WORK/readonly"
