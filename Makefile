@@ -6,7 +6,7 @@ TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps build build-test build-sanitize assets run story test test-sanitize soak fuzz bench clean
+.PHONY: deps build build-test build-sanitize assets run story test test-sanitize-play test-sanitize soak fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -36,15 +36,25 @@ build-sanitize: deps
 	  -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 
-# The suites, then the same suites and the random-input replay again under ASan and UBSan. Leak
-# reports are off: SDL's X11 and D-Bus layers keep allocations for the process's life.
+# The suites, then the programs again under ASan and UBSan where outside input reaches them: the
+# short soak, the random clicks, the faults and the whole game. `make test-sanitize` runs every
+# suite under the sanitizers too (about ten minutes more on two cores). Leak reports are off:
+# SDL's X11 and D-Bus layers keep allocations for the process's life.
+SAN_ENV := ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SAN_PLAY_TARGETS := cardbattle storyscene soak make_assets rename_crash
 test: build-test
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-sanitize-play
+
+test-sanitize-play: deps
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+	  -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_PLAY_TARGETS)
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 \
+	  -R '^(soak_short|e2e_random_clicks|e2e_faults|e2e_whole_game)$$'
 
 test-sanitize: build-sanitize
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The whole game under random input for 200,000 frames (eight seeds of 25,000 side by side),
 # under ASan and UBSan, with the state checked after every frame.
