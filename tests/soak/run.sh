@@ -17,8 +17,11 @@ for seed in "$@"; do
     if [ $((seed % 2)) -eq 0 ]; then
         RANDOM=$seed
         slots=""
+        # every other veteran also holds the skills that pick a slot or work on the lists, which a
+        # dealt deck seldom holds
+        [ $((seed % 4)) -eq 2 ] && slots="283435644840"
         # (drawn in this shell: a subshell would reseed RANDOM)
-        for _ in 1 2 3 4 5 6 7 8 9 10; do printf -v id '%02d' $((RANDOM % 64 + 1)); slots+=$id; done
+        while [ ${#slots} -lt 20 ]; do printf -v id '%02d' $((RANDOM % 64 + 1)); slots+=$id; done
         printf '%s18:1%s' "$slots" "$(printf ':%.0s' $(seq 64))" >"$WORK/play-$seed/hako.txt"
     fi
     "$BIN_DIR/soak" "$FRAMES" "$seed" "$WORK/play-$seed" >"$WORK/out-$seed" 2>&1 &
