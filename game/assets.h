@@ -43,5 +43,13 @@ extern ColorValue dark_grey_colour;  // 55, 55, 55
 extern ColorValue blue_colour;       // 45, 135, 255
 extern ColorValue sky_colour;        // 0, 0, 0 until a battle set-up picks it from the hour
 
+// Tile k of a sheet; -1 (which draws nothing) for an index outside the sheet.
+inline GraphicHandle sheet_tile(const GraphicHandle* sheet, int count, int k) {
+    return k >= 0 && k < count ? sheet[k] : -1;
+}
+inline GraphicHandle a_tile(int k) { return sheet_tile(a_tiles, a_tile_count, k); }
+inline GraphicHandle b_tile(int k) { return sheet_tile(b_tiles, b_tile_count, k); }
+inline GraphicHandle d_tile(int k) { return sheet_tile(d_tiles, d_tile_count, k); }
+
 // Sets every handle to -1 and the colours to 0, as before start-up.
 void reset_assets();

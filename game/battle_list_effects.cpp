@@ -26,8 +26,6 @@ constexpr int shuffle_glyph_blend = 180;
 constexpr int dispel_card_x = 280;
 constexpr int dispel_card_y = 120;
 
-GraphicHandle d_tile(int k) { return (k >= 0 && k < d_tile_count) ? d_tiles[k] : -1; }
-GraphicHandle b_tile(int k) { return (k >= 0 && k < b_tile_count) ? b_tiles[k] : -1; }
 
 void play_effect_sound() { StartSound(effect_sound, PLAY_BACK, 1); }
 

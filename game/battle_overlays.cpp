@@ -44,12 +44,6 @@ bool kind_is(std::initializer_list<int> kinds) {
     return false;
 }
 
-// The AP of the selected slot; no slot selected reads 0.
-int selected_ap() {
-    int n = action.selected_slot;
-    return n >= 1 && n <= SLOT_COUNT ? player.ap[n - 1] : 0;
-}
-
 // --- 1. the centre object ---
 
 void swing_all_ap_picture() {
@@ -83,7 +77,7 @@ void draw_centre_object() {
         if (v >= 0 && v <= 2) draw_d(variant_tile[v], x, y + clocks.bob_offset);
         draw_d(74, x, y + clocks.bob_offset + effects.centre_sprite_lift);
     }
-    if (skill == 30 && input) draw_d(selected_ap() >= 1 ? 2 + clocks.anim_phase4 : 13, x, y);
+    if (skill == 30 && input) draw_d(selected_slot_ap() >= 1 ? 2 + clocks.anim_phase4 : 13, x, y);
 }
 
 // --- 3. glows and markers on the boxes the described skill can be clicked on ---
@@ -93,7 +87,7 @@ void mark_box(int tile, int box_x, int box_y) {
 }
 
 void draw_target_marks() {
-    const bool armed = input_phase() && selected_ap() >= 1;
+    const bool armed = input_phase() && selected_slot_ap() >= 1;
     const int hover = command_list.hover_target;
     const int skill = action.current_skill;
 
@@ -264,7 +258,7 @@ void draw_prompts() {
     const int skill = action.current_skill;
     const bool picked = action.selected_slot >= 1 && input;
     if (action.rapid_click_count >= 1) say(player_x, 160, rapid_click_text);
-    if (input && action.selected_slot >= 1 && action.selected_slot <= SLOT_COUNT && selected_ap() < 1)
+    if (input && action.selected_slot >= 1 && action.selected_slot <= SLOT_COUNT && selected_slot_ap() < 1)
         say(30, 150, no_ap_text);
     if (input && skill == 0) say(30, 240, pick_command_text);
     if (picked && kind_is({1})) say(480, 150, pick_target_text);

@@ -9,8 +9,6 @@
 
 namespace support {
 
-GraphicHandle a_tile(int k) { return (k >= 0 && k < a_tile_count) ? a_tiles[k] : -1; }
-GraphicHandle d_tile(int k) { return (k >= 0 && k < d_tile_count) ? d_tiles[k] : -1; }
 
 void pay_ap(Side& side, int entry) {
     if (entry < 0 || entry >= SLOT_COUNT) return;
@@ -55,8 +53,6 @@ void draw_glow(int x, int y, int d, int level, GraphicHandle tile) {
 
 namespace {
 
-using support::a_tile;
-using support::d_tile;
 
 constexpr int field_start_x = 260;
 constexpr int field_start_y = player_y - 50;
@@ -67,11 +63,6 @@ constexpr int seven_stars_damage = 7;
 int selected_entry() {
     const int n = action.selected_slot;
     return (n >= 1 && n <= SLOT_COUNT) ? n - 1 : -1;
-}
-
-int selected_ap() {
-    const int i = selected_entry();
-    return i >= 0 ? player.ap[i] : 0;
 }
 
 void hide_projectile() { effects.projectile_x = -500; }
@@ -89,7 +80,7 @@ void start_player_heal() {
     int gain = 0;
     switch (action.current_skill) {
     case 6:
-        gain = selected_ap();
+        gain = selected_slot_ap();
         support::pay_ap(player, slot);
         break;
     case 31:
@@ -123,7 +114,7 @@ void run_player_heal() {
             effects.projectile_y = -500;
             action.battle_phase = PHASE_PLAYER_TURN_END;
             action.phase_timer = 0;
-            if (action.current_skill == 46 && selected_ap() >= 1) action.battle_phase = PHASE_PLAYER_HEAL_REPEAT;
+            if (action.current_skill == 46 && selected_slot_ap() >= 1) action.battle_phase = PHASE_PLAYER_HEAL_REPEAT;
         }
     }
     if (action.current_skill == 40) {

@@ -36,6 +36,11 @@ const int* ap_row(int row) {
     }
 }
 
+int selected_slot_ap() {
+    const int n = action.selected_slot;
+    return n >= 1 && n <= SLOT_COUNT ? player.ap[n - 1] : 0;
+}
+
 bool side_holds(const Side& side, int skill) {
     for (int i = 0; i < SLOT_COUNT; ++i)
         if (side.slots[i] == skill) return true;

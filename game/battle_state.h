@@ -288,6 +288,9 @@ int* slot_row(int row);
 // reads zeros.
 const int* ap_row(int row);
 
+// The player's AP of selected_slot; no slot selected (12) reads 0.
+int selected_slot_ap();
+
 // The side holds the skill in at least one of its ten slots.
 bool side_holds(const Side& side, int skill);
 // Number of the side's ten slots holding the skill.

@@ -34,7 +34,5 @@ void draw_sparkles(int x, int y);
 // Four additive copies of the tile at (x + 25 +- d, y + 25 +- d) turned by effect_angle, which
 // then follows the spin clock.
 void draw_glow(int x, int y, int d, int level, GraphicHandle tile);
-GraphicHandle a_tile(int k);
-GraphicHandle d_tile(int k);
 
 }  // namespace support

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double degree = 0.017453292;
 
-GraphicHandle a_tile(int k) { return (k >= 0 && k < a_tile_count) ? a_tiles[k] : -1; }
-GraphicHandle d_tile(int k) { return (k >= 0 && k < d_tile_count) ? d_tiles[k] : -1; }
 
 int clock_value(int clock) {
     if (clock == PICTURE_CLOCK_PHASE2) return clocks.anim_phase2;

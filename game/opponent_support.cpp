@@ -8,7 +8,6 @@
 
 namespace {
 
-using support::a_tile;
 
 // Entry 0..9 of the used row, or -1.
 int used_entry() {

@@ -31,11 +31,6 @@ int count_index(int element) {
     }
 }
 
-int selected_slot_ap() {
-    int n = action.selected_slot;
-    return (n >= 1 && n <= SLOT_COUNT) ? player.ap[n - 1] : 0;
-}
-
 int chosen_slot_ap() {
     int i = action.opponent_choice;
     return (i >= 0 && i < SLOT_COUNT) ? opponent.ap[i] : 0;

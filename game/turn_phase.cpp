@@ -15,7 +15,6 @@ constexpr int walk_y = player_y - 50;
 constexpr int walk_end = 60;       // a walk hits after 30 steps of 2
 constexpr int figure_width = 100;  // "d.bmp" tiles
 
-GraphicHandle d_tile(int k) { return (k >= 0 && k < d_tile_count) ? d_tiles[k] : -1; }
 
 // The player-side exit walks would fall forever; once the figure is wholly off the left edge
 // nothing can see it, so the walk ends there.
