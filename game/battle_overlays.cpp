@@ -129,16 +129,13 @@ void draw_shields() {
 
 // --- 5. number pop-ups ---
 
-// The units digit at units_x, every higher digit 13 pixels further left. Two places are laid out;
-// a value of 100 or more opens a third place (and so on) rather than reading a tile past the
-// digits.
+// The units digit at units_x, every higher place 13 pixels further left; the tiles overlap, so
+// the highest place is drawn first and each lower one over it. Two places are laid out; a value
+// of 100 or more opens a third place (and so on) rather than reading a tile past the digits.
 void draw_number(int base, int value, int units_x, int y) {
-    int x = units_x;
-    do {
-        draw_suuji(base + value % 10, x, y);
-        value /= 10;
-        x -= popup_digit_pitch;
-    } while (value > 0);
+    int place = 1, x = units_x;
+    while (value / place >= 10) place *= 10, x -= popup_digit_pitch;
+    for (; place >= 1; place /= 10, x += popup_digit_pitch) draw_suuji(base + value / place % 10, x, y);
 }
 
 void clamp_shown(int& value) {

@@ -165,14 +165,14 @@ struct NumberCase {
     int popup;      // index into rising_popups(), or -1 for the rapid-click count
     int value;
     int kept;       // the value after the frame
-    std::vector<std::pair<int, int>> digits;  // tile, x from the pop-up's x (left to right)
+    std::vector<std::pair<int, int>> digits;  // tile, x from the pop-up's x, in drawing order
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 class OverlayPopupNumberTest : public OverlayTest, public ::testing::WithParamInterface<NumberCase> {};
 
-TEST_P(OverlayPopupNumberTest, DigitsFromTheRightTenAPlaceNegativesAsZero) {
+TEST_P(OverlayPopupNumberTest, HighestPlaceFirstThirteenPixelsApartNegativesAsZero) {
     const NumberCase c = GetParam();
     load_stand_in_sheets();
     const int y = 180;
@@ -190,7 +190,6 @@ TEST_P(OverlayPopupNumberTest, DigitsFromTheRightTenAPlaceNegativesAsZero) {
     *value = c.value;
     const int row_y = c.popup < 0 ? player_y - 60 : y;
     std::vector<Pic> seen = drawn([&](const Pic& p) { return p.sheet == "suuji" && p.y == row_y; });
-    std::sort(seen.begin(), seen.end(), [](const Pic& a, const Pic& b) { return a.x < b.x; });
     std::vector<Pic> expected;
     for (auto [tile, dx] : c.digits) expected.push_back({"img", "suuji", tile, x + dx, row_y});
     EXPECT_EQ(seen, expected);
@@ -216,6 +215,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverlayPopupNumberTest, ::testing::Values(
     NumberCase{"clicks 0 show nothing", -1, 0, 0, {}},
     NumberCase{"clicks 12", -1, 12, 12, {{1, 10}, {2, 23}}},
     NumberCase{"clicks 105", -1, 105, 105, {{1, -3}, {0, 10}, {5, 23}}}));
+
+// Digit tiles are 20 pixels wide and 13 apart: in the 7-pixel strip where two overlap, the lower
+// place, drawn after the higher one, is the one seen.
+struct OverlapCase {
+    const char* name;
+    int popup;  // index into rising_popups(), or -1 for the rapid-click count
+    int value;
+    std::vector<std::pair<int, int>> seen;  // x from the pop-up's x, the tile seen there
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlayPopupOverlapTest : public OverlayTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlayPopupOverlapTest, TheLowerPlaceLiesOnTop) {
+    const OverlapCase c = GetParam();
+    load_stand_in_sheets();  // tile k is filled with grey k + 1
+    int x = 200, y = 180;
+    if (c.popup < 0) {
+        x = player_x, y = player_y - 60;
+        action.rapid_click_count = c.value;
+    } else {
+        const Popup p = rising_popups()[c.popup];
+        *p.x = x;
+        *p.y = y;
+        *p.value = c.value;
+    }
+    ClearDrawTarget();
+    draw_battle_overlays();
+    for (auto [dx, tile] : c.seen)
+        EXPECT_EQ(KitTestPixel(x + dx, y + 5), 0x010101u * uint32_t(tile + 1)) << "x + " << dx;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayPopupOverlapTest, ::testing::Values(
+    OverlapCase{"heal 42", 0, 42, {{2, 44}, {15, 42}, {30, 42}}},
+    OverlapCase{"damage 57", 3, 57, {{2, 5}, {15, 7}, {30, 7}}},
+    OverlapCase{"field damage 31", 4, 31, {{2, 3}, {15, 1}, {30, 1}}},
+    OverlapCase{"clicks 12", -1, 12, {{12, 1}, {25, 2}, {40, 2}}},
+    OverlapCase{"damage 123", 3, 123, {{-11, 1}, {2, 2}, {15, 3}}}));
 
 // --- centre object ---
 
