@@ -68,14 +68,15 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
     }
 }
 
-// Rows of blends one pixel at a time, for processors without the SIMD rows (and for tests).
-// Adding or subtracting black changes nothing, so skipping keyed black is right for every mode.
+// Rows of blends one pixel at a time, for processors without the SIMD rows (and for tests);
+// branch-free, so the compiler may vectorise them. Adding or subtracting black changes nothing,
+// so keeping keyed black is right for every mode.
 template <int M, bool KEY>
 void plain_rows(uint32_t* out, int out_step, const uint32_t* src, int src_step, int n, int rows, int p) {
     for (int r = 0; r < rows; ++r, out += out_step, src += src_step)
         for (int i = 0; i < n; ++i) {
-            if (KEY && src[i] == 0) continue;
-            out[i] = blend_t<M>(out[i], src[i], p);
+            const uint32_t d = out[i], s = src[i], b = blend_t<M>(d, s, p);
+            out[i] = KEY && s == 0 ? d : b;
         }
 }
 
