@@ -1,4 +1,9 @@
-// The canvas's rows of blends for processors with AVX2 (this file alone is compiled for it).
+// The canvas's rows of blends for processors with AVX2 (this file alone is compiled for it, and
+// only on x86-64: elsewhere it is empty).
+#if defined(__x86_64__)
+#if !defined(__AVX2__)
+#error "blend_avx2.cpp needs -mavx2 on x86-64 (CMakeLists.txt gives it)"
+#endif
 #include "blend_rows.h"
 
 namespace kit {
@@ -44,3 +49,5 @@ void gather_row_avx2(uint32_t* out, const uint32_t* src, int w, long long u, lon
 }
 
 }  // namespace kit
+
+#endif  // __x86_64__

@@ -1,4 +1,6 @@
-// The canvas's rows of blends for the base instruction set (SSE2 on x86-64).
+// The canvas's rows of blends for the base instruction set (SSE2 on x86-64). Empty on other
+// processors, where the canvas has only its plain rows.
+#if defined(__x86_64__)
 #include "blend_rows.h"
 
 namespace kit {
@@ -9,3 +11,5 @@ void blend_rows_base(int m, bool key, uint32_t* out, int out_step, const uint32_
 }
 
 }  // namespace kit
+
+#endif  // __x86_64__

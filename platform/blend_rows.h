@@ -1,6 +1,7 @@
 // Rows of blends, whole registers of pixels at a time; included by blend_base.cpp (SSE2) and
-// blend_avx2.cpp (AVX2, compiled for it and used only where the processor has it). It includes
-// nothing of the standard library, so nothing built for AVX2 can be shared with the base build.
+// blend_avx2.cpp (AVX2, compiled for it and used only where the processor has it), on x86-64
+// only: elsewhere the canvas's plain rows do the work. It includes nothing of the standard
+// library, so nothing built for AVX2 can be shared with the base build.
 //
 // The formulas per channel are the canvas's: alpha d + (s - d) * p / 255 truncated toward zero,
 // add min(255, d + s * p / 255), subtract max(0, d - s * p / 255). Each s * p / 255 is
@@ -8,6 +9,10 @@
 // every pair), so one high multiply does the scaling. Adding or subtracting black changes
 // nothing, so those modes need no key test.
 #pragma once
+
+#if !defined(__x86_64__)
+#error "blend_rows.h is for x86-64 only"
+#endif
 
 #include <immintrin.h>
 #include <stdint.h>

@@ -68,19 +68,37 @@ inline uint32_t blend_t(uint32_t d, uint32_t s, int p) {
     }
 }
 
-// A row of blends (blend_rows.h), through AVX2 where the processor has it.
-#if defined(__x86_64__)
-bool g_wide = __builtin_cpu_supports("avx2");
-#else
-bool g_wide = false;
-#endif
+// Rows of blends one pixel at a time, for processors without the SIMD rows (and for tests);
+// branch-free, so the compiler may vectorise them. Adding or subtracting black changes nothing,
+// so keeping keyed black is right for every mode.
+template <int M, bool KEY>
+void plain_rows(uint32_t* out, int out_step, const uint32_t* src, int src_step, int n, int rows, int p) {
+    for (int r = 0; r < rows; ++r, out += out_step, src += src_step)
+        for (int i = 0; i < n; ++i) {
+            const uint32_t d = out[i], s = src[i], b = blend_t<M>(d, s, p);
+            out[i] = KEY && s == 0 ? d : b;
+        }
+}
 
+RowKind best_rows() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2") ? ROWS_AVX2 : ROWS_BASE;
+#else
+    return ROWS_PLAIN;
+#endif
+}
+
+RowKind g_rows = best_rows();
+
+// A row of blends: blend_rows.h's SIMD rows on x86-64 (AVX2 where the processor has it), the
+// plain ones elsewhere.
 template <int M, bool KEY>
 inline void blend_rows(uint32_t* out, int out_step, const uint32_t* src, int src_step, int n, int rows, int p) {
 #if defined(__x86_64__)
-    if (g_wide) return blend_rows_avx2(M, KEY, out, out_step, src, src_step, n, rows, p);
+    if (g_rows == ROWS_AVX2) return blend_rows_avx2(M, KEY, out, out_step, src, src_step, n, rows, p);
+    if (g_rows == ROWS_BASE) return blend_rows_base(M, KEY, out, out_step, src, src_step, n, rows, p);
 #endif
-    blend_rows_base(M, KEY, out, out_step, src, src_step, n, rows, p);
+    plain_rows<M, KEY>(out, out_step, src, src_step, n, rows, p);
 }
 
 template <int M, bool KEY>
@@ -194,12 +212,11 @@ void trace_present(long present, uint64_t hash) {
 
 uint32_t* back_buffer() { return g_buffer; }
 
-void set_wide_blends(bool on) {
-#if defined(__x86_64__)
-    g_wide = on && __builtin_cpu_supports("avx2");
-#else
-    (void)on;
-#endif
+RowKind row_kind() { return g_rows; }
+
+RowKind set_row_kind(RowKind want) {
+    g_rows = std::min(want, best_rows());
+    return g_rows;
 }
 
 void set_draw_recording(bool on) {
@@ -526,7 +543,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, GraphicHandle h
             const int n = x_to - x_from;
             if (n <= 0) continue;
 #if defined(__x86_64__)
-            if (kit::g_wide) {
+            if (kit::g_rows == kit::ROWS_AVX2) {
                 kit::gather_row_avx2(gathered, src, iw, u, v, du, dv, n, mirror != 0);
                 kit::blend_row<M>(&kit::g_buffer[dy * kit::kScreenW + x_from], gathered, n, p, key);
                 continue;

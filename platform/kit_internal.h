@@ -51,19 +51,27 @@ void release_images();
 
 // Rows of blends under mode m at level p (1..255): out[i] = blend(out[i], src[i]) for n pixels
 // of each of rows rows, each next row out_step and src_step pixels on; with key a black source
-// pixel leaves out[i] as it is. blend_rows.h builds both; the AVX2 one only for x86-64.
+// pixel leaves out[i] as it is. The canvas has plain rows on every processor; on x86-64
+// blend_rows.h builds these two as well, and the canvas uses the fastest the processor has.
+#if defined(__x86_64__)
 void blend_rows_base(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
                      int rows, int p);
 void blend_rows_avx2(int m, bool key, uint32_t* out, int out_step, const uint32_t* src, int src_step, int n,
                      int rows, int p);
 
 // A turned draw's source pixels along a screen row, out[i] at (u + i du, v + i dv) in 32.32
-// fixed point, all inside the w-wide picture; with AVX2's gather (x86-64 only).
+// fixed point, all inside the w-wide picture; with AVX2's gather.
 void gather_row_avx2(uint32_t* out, const uint32_t* src, int w, long long u, long long v, long long du,
                      long long dv, int n, bool mirror);
+#endif
 
-// Tests: false makes the canvas use the base blends even where the processor has AVX2.
-void set_wide_blends(bool on);
+// The rows the canvas blends with: plain C++, the base SIMD set (SSE2 on x86-64) or AVX2 (with
+// its gather for turned draws). All give the same pixels.
+enum RowKind { ROWS_PLAIN, ROWS_BASE, ROWS_AVX2 };
+RowKind row_kind();  // at start, the fastest the processor has
+// Tests: the rows to use, or the next kind down where the processor lacks them; returns the
+// kind now in use.
+RowKind set_row_kind(RowKind want);
 
 // Writes one pixel under the current blend mode, clipped to the screen.
 void blend_pixel(int x, int y, uint32_t rgb);

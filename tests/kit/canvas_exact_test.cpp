@@ -99,16 +99,17 @@ void ref_rotated(Ref& r, int cx, int cy, double scale, double angle, const Pic& 
     }
 }
 
-// Run with the processor's wide blends (where it has them) and with the base ones.
-class CanvasExact : public ::testing::TestWithParam<bool> {
+// Run with each kind of blend rows the processor has: plain everywhere, SSE2 and AVX2 on x86-64.
+class CanvasExact : public ::testing::TestWithParam<kit::RowKind> {
   protected:
     void SetUp() override {
         ASSERT_EQ(KitTestStart(), 0);
-        kit::set_wide_blends(GetParam());
+        started_with = kit::row_kind();
+        if (kit::set_row_kind(GetParam()) != GetParam()) GTEST_SKIP() << "this processor lacks these rows";
         ref.px.assign((size_t)W * H, 0);
     }
     void TearDown() override {
-        kit::set_wide_blends(true);
+        kit::set_row_kind(started_with);
         KitTestEnd();
     }
 
@@ -162,6 +163,7 @@ class CanvasExact : public ::testing::TestWithParam<bool> {
 
     std::mt19937 rng{2024};
     Ref ref;
+    kit::RowKind started_with = kit::ROWS_PLAIN;
 };
 
 void ref_mode_guard(Ref& r, const std::function<void()>& f) {
@@ -288,7 +290,23 @@ TEST_P(CanvasExact, CoverageSpansMatchPixelByPixel) {
     SetBlendMode(BLEND_NONE, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blends, CanvasExact, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Wide" : "Base"; });
+INSTANTIATE_TEST_SUITE_P(Blends, CanvasExact, ::testing::Values(kit::ROWS_PLAIN, kit::ROWS_BASE, kit::ROWS_AVX2),
+                         [](const ::testing::TestParamInfo<kit::RowKind>& i) {
+                             return i.param == kit::ROWS_PLAIN ? "Plain" : i.param == kit::ROWS_BASE ? "Base" : "Avx2";
+                         });
+
+// The canvas starts with the fastest rows the processor has (the plain ones only where there is
+// nothing better), and asking for more than it has falls back to that.
+TEST(CanvasRows, StartWithTheFastestAndFallBack) {
+    const kit::RowKind at_start = kit::row_kind();
+#if defined(__x86_64__)
+    EXPECT_EQ(at_start, __builtin_cpu_supports("avx2") ? kit::ROWS_AVX2 : kit::ROWS_BASE);
+#else
+    EXPECT_EQ(at_start, kit::ROWS_PLAIN);
+#endif
+    EXPECT_EQ(kit::set_row_kind(kit::ROWS_PLAIN), kit::ROWS_PLAIN);
+    EXPECT_EQ(kit::set_row_kind(kit::ROWS_AVX2), at_start);
+    kit::set_row_kind(at_start);
+}
 
 }  // namespace

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The kit's files that need no SDL compile for arm64 (Debian's cross g++, from install-deps):
+# nothing x86-only may leak out of the SIMD files' guards. SRC_DIR
+set -euo pipefail
+src=$1
+cxx=aarch64-linux-gnu-g++
+command -v "$cxx" >/dev/null || { echo "FAIL: $cxx missing (scripts/install-deps installs it)" >&2; exit 1; }
+checked=0 failed=()
+for f in "$src"/platform/*.cpp; do
+  # The SDL files need SDL's arm64 headers, which the cross compiler has not got.
+  grep -Eq '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' "$f" && continue
+  checked=$((checked + 1))
+  if ! "$cxx" -std=c++17 -Wall -Wextra -Werror -O1 -I "$src/platform" -c "$f" -o /dev/null; then
+    failed+=("$(basename "$f")")
+  fi
+done
+[ "$checked" -gt 0 ] || { echo "FAIL: no SDL-free kit file found in $src/platform" >&2; exit 1; }
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAIL: these kit files do not compile for arm64: ${failed[*]}" >&2
+  exit 1
+fi
+echo "arm64: $checked SDL-free kit files compile"
