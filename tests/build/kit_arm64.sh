@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The kit's files that need no SDL compile for arm64 (Debian's cross g++, from install-deps):
-# nothing x86-only may leak out of the SIMD files' guards. SRC_DIR
+# nothing x86-only may leak out of the SIMD files' guards. Usage: kit_arm64.sh SRC_DIR
 set -euo pipefail
 src=$1
 cxx=aarch64-linux-gnu-g++
