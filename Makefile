@@ -63,17 +63,21 @@ soak: build-sanitize
 	@SOAK_REQUIRE_ALL_SCENES=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4 5 6 7 8
 
 # A minute each (FUZZ_SECONDS) of fuzzing the BMP decoder, the save loader, the replay reader and
-# the sound loader (clang's libFuzzer, ASan, UBSan). The sound loader's leak check is off: SDL's own
-# decoders keep a few bytes of some files they refuse, which is SDL's to free, not ours.
+# the sound loader (clang's libFuzzer, ASan, UBSan); any report fails it, leaks and UBSan's
+# included. In the sound loader's run allocations over 1 GB fail, as they may on a small machine:
+# SDL sizes buffers from a file's header (a WAV's declared data length, a rate of 1 Hz resampled
+# to 44100) and must then refuse the file, where ASan would abort and libFuzzer stop at 2 GB.
+FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1
 fuzz: deps
 	@cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target bmp_fuzz save_fuzz replay_fuzz sound_fuzz
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus build/fuzz/replay-corpus build/fuzz/sound-corpus build/fuzz/artifacts
-	build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
-	build/fuzz/bin/save_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
-	build/fuzz/bin/replay_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build/fuzz/replay-corpus tests/replays
-	build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -detect_leaks=0 -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
+	$(FUZZ_ENV) build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
+	$(FUZZ_ENV) build/fuzz/bin/save_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
+	$(FUZZ_ENV) build/fuzz/bin/replay_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build/fuzz/replay-corpus tests/replays
+	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
 # their own (the box tour may save there): one table of medians.

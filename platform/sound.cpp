@@ -150,7 +150,12 @@ SoundHandle LoadSoundFile(const char* file, int buffers, int /*unused*/) {
         kit::log_line("sound %s not loaded: no mixer", file);
         return -1;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file);  // WAV, and MP3 through the mixer's decoder
+    // WAV, and MP3 through the mixer's decoder. The file is opened and closed here, not by
+    // Mix_LoadWAV: told to close it, the mixer keeps open a file of 4 to 11 bytes (too short to
+    // tell) that it refuses.
+    SDL_RWops* src = SDL_RWFromFile(file, "rb");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(src, 0);  // no file: the mixer's own message, as before
+    if (src) SDL_RWclose(src);
     if (!chunk) {
         kit::log_line("sound %s did not load: %s", file, Mix_GetError());
         return -1;

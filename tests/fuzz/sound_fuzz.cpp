@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, int(size)), 1);
+    // As LoadSoundFile: the bytes are closed here, not by the mixer (which leaves some open).
+    SDL_RWops* src = SDL_RWFromConstMem(data, int(size));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(src, 0);
+    if (src) SDL_RWclose(src);
     if (chunk) Mix_FreeChunk(chunk);
     return 0;
 }

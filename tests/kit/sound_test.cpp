@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include "kit.h"
@@ -96,6 +97,35 @@ TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
     EXPECT_EQ(SetSoundLevel(30, -1), -1);
     EXPECT_EQ(StartSound(57, PLAY_BACK, 1), -1);
     EXPECT_TRUE(KitTestSounds().empty());
+}
+
+int open_descriptors() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// Left to close the file itself, the mixer keeps open a file of 4 to 11 bytes, too short to tell.
+TEST_F(SoundTest, RefusedShortFilesAreClosed) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } tiny[] = {
+        {"four.wav", "abcd"},
+        {"text.wav", "no sound"},
+        {"frame.mp3", std::string("\xFF\xFB\x90\x64\0\0\0\0\0\0\0", 11)},
+    };
+    int before = open_descriptors();
+    for (const auto& t : tiny) {
+        SCOPED_TRACE(t.name);
+        std::string path = write_file(t.name, t.bytes);
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(LoadSoundFile(path.c_str(), 1, -1), -1);
+    }
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_GE(LoadSoundFile(tone.c_str(), 1, -1), 0);
 }
 
 TEST_F(SoundTest, Mp3DecodesAtLoad) {
