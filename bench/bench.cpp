@@ -247,12 +247,19 @@ void BM_LoadLargestSheet(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LoadImageTiles("d.bmp", 110, 10, 11, 100, 100, tiles.data()));
 }
 
-// Only the two tunes' decoding, the largest single part of start-up.
+// The two tunes loaded and decoded whole. A load returns once its tune opens (load_ms, the loading
+// thread's share) and the kit's worker decodes them in turn; a start that needs the length waits.
 void BM_LoadTwoTunes(benchmark::State& state) {
+    double loading = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadSoundFile("m1.mp3", 1, -1));
-        benchmark::DoNotOptimize(LoadSoundFile("n28.mp3", 1, -1));
+        const auto t0 = std::chrono::steady_clock::now();
+        const SoundHandle m1 = LoadSoundFile("m1.mp3", 1, -1), n28 = LoadSoundFile("n28.mp3", 1, -1);
+        loading += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        StartSound(n28, PLAY_BACK, 1);  // decoded after m1
+        HaltSound(n28);
+        benchmark::DoNotOptimize(m1);
     }
+    state.counters["load_ms"] = loading / (double)state.iterations();
 }
 
 // KIT_BENCH_BREAKDOWN=1: per frame, the count and time of each kind of call, on standard error.
