@@ -2,9 +2,9 @@
 // Without an audio device (headless, or none could be opened) sounds still load and decode on
 // SDL's dummy driver, nothing plays, and a buffer counts as busy for the sound's length in frames.
 //
-// WAV files decode at load. An MP3 (the tunes) is opened at load, which is where a damaged one is
-// refused, and decoded whole on a worker thread in the order loaded; a call that needs the decoded
-// sound waits for it. SDL_mixer holds the audio device's lock for a whole such decode, so each
+// WAV files, and all else but MP3, decode at load. An MP3 (the tunes) is opened at load, which is
+// where a damaged one is refused, and decoded whole on a worker thread in the order loaded; a call
+// that needs the decoded sound waits for it. SDL_mixer holds the audio device's lock for a whole such decode, so each
 // main-thread call that takes that lock holds the worker (MixerHold): it waits for the decode
 // under way, as the lock would, and no later decode starts before it is done.
 #include <SDL.h>
@@ -355,6 +355,10 @@ SoundHandle LoadSoundFile(const char* file, int buffers, int /*unused*/) {
     std::vector<uint8_t> bytes;
     if (!read_file(file, &bytes)) {
         kit::log_line("sound %s did not load: cannot open it", file);
+        return -1;
+    }
+    if (bytes.size() > size_t(INT_MAX)) {  // the mixer reads memory through an int-sized window
+        kit::log_line("sound %s did not load: too large", file);
         return -1;
     }
     Sound s;
