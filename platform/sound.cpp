@@ -4,9 +4,9 @@
 //
 // WAV files, and all else but MP3, decode at load. An MP3 (the tunes) is opened at load, which is
 // where a damaged one is refused, and decoded whole on a worker thread in the order loaded; a call
-// that needs the decoded sound waits for it. SDL_mixer holds the audio device's lock for a whole such decode, so each
-// main-thread call that takes that lock holds the worker (MixerHold): it waits for the decode
-// under way, as the lock would, and no later decode starts before it is done.
+// that needs the decoded sound waits for it. SDL_mixer holds the audio device's lock for a whole
+// such decode, so each main-thread call that takes that lock holds the worker (MixerHold): it
+// waits for the decode under way, as the lock would, and no later decode starts before it is done.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sys/stat.h>
