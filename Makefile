@@ -84,7 +84,7 @@ fuzz: deps
 BENCH_PLAY := $(RUN_BUILD)/bench-play
 bench: deps
 	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target kit_bench cardbattle make_assets
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target kit_bench plain_sdl_start cardbattle make_assets
 	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
 	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
 	  ../bin/kit_bench $(BENCH_ARGS)

@@ -1,6 +1,7 @@
 // The kit's costs: its drawing calls at the sizes the game uses, whole game frames, the same
-// busiest frame through SDL's software renderer, and the game's start-up. Run from a folder that
-// holds the game's assets (`make bench` does that); one table of medians.
+// busiest frame through SDL's software renderer, and the game's start-up beside a plain SDL2
+// program's. Run from a folder that holds the game's assets (`make bench` does that); one table of
+// medians.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,7 +26,8 @@ extern char** environ;
 namespace {
 
 std::vector<BenchFrame> g_frames;
-std::string g_game;  // the cardbattle binary
+std::string g_game;   // the cardbattle binary
+std::string g_plain;  // bench/plain_sdl_start.cpp
 GraphicHandle g_tile = -1, g_card = -1, g_wide = -1;
 
 // A noisy screen, so blends work on varied pixels.
@@ -158,49 +160,85 @@ void BM_BusiestFrameSDL(benchmark::State& state) {
     state.counters["px_differ"] = (double)sdl_differences(c);
 }
 
-// From the spawn of the game to the present of its first map frame (present 7, after the seven
-// loading steps), timed by the frame log's line for it arriving through a pipe.
+// From the spawn of a program in the benchmark's folder to the moment the line holding `marker`
+// reaches us through the pipe its KIT_FRAME_LOG names; -1 if it never comes or the program fails.
+double seconds_to_line(const std::string& program, const char* marker) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const std::string log = "KIT_FRAME_LOG=/dev/fd/" + std::to_string(fds[1]);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "KIT_FRAME_LOG=", 14) != 0) env.push_back(*e);
+    env.push_back((char*)log.c_str());
+    env.push_back(nullptr);
+    char* argv[] = {(char*)program.c_str(), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data());
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    double seconds = -1;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+        text.append(buf, (size_t)n);
+        if (seconds < 0 && text.find(marker) != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The game's start-up: its frame log's line for present 7, the first map frame after the seven
+// loading steps (presents 0-6).
+double game_start_up() { return seconds_to_line(g_game, "\n7 "); }
+
 void BM_StartUpToFirstMapFrame(benchmark::State& state) {
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const std::string log = "KIT_FRAME_LOG=/dev/fd/" + std::to_string(fds[1]);
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e)
-            if (strncmp(*e, "KIT_FRAME_LOG=", 14) != 0) env.push_back(*e);
-        env.push_back((char*)log.c_str());
-        env.push_back(nullptr);
-        char* argv[] = {(char*)g_game.c_str(), nullptr};
-        const auto t0 = std::chrono::steady_clock::now();
-        pid_t pid;
-        const int spawned = posix_spawn(&pid, g_game.c_str(), nullptr, nullptr, argv, env.data());
-        close(fds[1]);
-        if (spawned != 0) {
-            close(fds[0]);
-            state.SkipWithError("the game did not spawn");
-            break;
-        }
-        std::string text;
-        char buf[4096];
-        ssize_t n;
-        double seconds = -1;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0) {
-            text.append(buf, (size_t)n);
-            if (seconds < 0 && text.find("\n7 ") != std::string::npos)
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (seconds < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const double seconds = game_start_up();
+        if (seconds < 0) {
             state.SkipWithError("the game failed or showed no map frame");
             break;
         }
         state.SetIterationTime(seconds);
     }
+}
+
+// The same files opened by a plain SDL2 program (bench/plain_sdl_start.cpp), spawned the same way,
+// each run next to one of the game's, whose median over this row's runs gives ours/plain.
+void BM_StartUpPlainSDL(benchmark::State& state) {
+    std::vector<double> ours, plain;
+    for (auto _ : state) {
+        // Turn about, so neither always finds the files and libraries freshly cached by the other.
+        double p = -1, o = -1;
+        if (plain.size() % 2 == 0) {
+            p = seconds_to_line(g_plain, "ready\n");
+            o = game_start_up();
+        } else {
+            o = game_start_up();
+            p = seconds_to_line(g_plain, "ready\n");
+        }
+        if (p < 0 || o < 0) {
+            state.SkipWithError(p < 0 ? "the plain SDL2 program failed" : "the game failed or showed no map frame");
+            break;
+        }
+        plain.push_back(p);
+        ours.push_back(o);
+        state.SetIterationTime(p);
+    }
+    if (plain.empty()) return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    state.counters["ours_ms"] = median(ours) * 1000;
+    state.counters["ours/plain"] = median(ours) / median(plain);
 }
 
 // The largest tile sheet: reading, decoding and cutting "d.bmp" into its 110 tiles.
@@ -209,12 +247,19 @@ void BM_LoadLargestSheet(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LoadImageTiles("d.bmp", 110, 10, 11, 100, 100, tiles.data()));
 }
 
-// Only the two tunes' decoding, the largest single part of start-up.
+// The two tunes loaded and decoded whole. A load returns once its tune opens (load_ms, the loading
+// thread's share) and the kit's worker decodes them in turn; a start that needs the length waits.
 void BM_LoadTwoTunes(benchmark::State& state) {
+    double loading = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadSoundFile("m1.mp3", 1, -1));
-        benchmark::DoNotOptimize(LoadSoundFile("n28.mp3", 1, -1));
+        const auto t0 = std::chrono::steady_clock::now();
+        const SoundHandle m1 = LoadSoundFile("m1.mp3", 1, -1), n28 = LoadSoundFile("n28.mp3", 1, -1);
+        loading += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        StartSound(n28, PLAY_BACK, 1);  // decoded after m1
+        HaltSound(n28);
+        benchmark::DoNotOptimize(m1);
     }
+    state.counters["load_ms"] = loading / (double)state.iterations();
 }
 
 // KIT_BENCH_BREAKDOWN=1: per frame, the count and time of each kind of call, on standard error.
@@ -266,6 +311,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_game = game;
+    // The plain SDL2 start is built beside the game unless named.
+    const char* plain = getenv("KIT_BENCH_PLAIN");
+    g_plain = plain ? plain : g_game.substr(0, g_game.rfind('/') + 1) + "plain_sdl_start";
     g_frames = record_frames(source);
     if (getenv("KIT_BENCH_BREAKDOWN")) print_breakdown();
     g_tile = make_picture(50, 50);
@@ -295,6 +343,7 @@ int main(int argc, char** argv) {
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
+    reg("start_up_plain_sdl", BM_StartUpPlainSDL)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
     benchmark::AddCustomContext("note", "medians of 5 repetitions; one thread");
     MedianReporter reporter;

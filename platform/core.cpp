@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +144,25 @@ FILE* open_log(const std::string& path, const char* what) {
     return f;
 }
 
+// Faulting fresh memory in a 4 KiB page at a time is the largest cost of loading on a virtual
+// machine (each fault traps to the host). A stretch at the top of the heap marked for huge pages
+// is faulted in 2 MiB at a time: the heap is grown by it once per process and keeps it (the trim
+// threshold), untouched until used. Where the system gives no huge pages the mark does nothing.
+void reserve_huge_heap() {
+#if !defined(__SANITIZE_ADDRESS__)
+    static bool reserved = false;
+    if (reserved) return;
+    reserved = true;
+    constexpr size_t kSize = (size_t)48 << 20, kHuge = (size_t)2 << 20;  // under the mmap threshold
+    void* p = malloc(kSize);
+    if (!p) return;
+    const uintptr_t from = ((uintptr_t)p + kHuge - 1) & ~(uintptr_t)(kHuge - 1);
+    const uintptr_t to = ((uintptr_t)p + kSize) & ~(uintptr_t)(kHuge - 1);
+    if (to > from) madvise((void*)from, to - from, MADV_HUGEPAGE);
+    free(p);
+#endif
+}
+
 }  // namespace
 
 Config& config() { return g_config; }
@@ -160,9 +180,12 @@ int start_with(const Config& c) {
     g_presents = 0;
     // Loading decodes each sheet through several picture-sized buffers in turn. Kept in the heap
     // once freed, they are reused by the next sheet instead of being given back to the system
-    // and faulted in afresh, which is most of the loading time.
+    // and faulted in afresh. One arena for every thread, so the sound worker's decodes reuse
+    // them too and share the huge pages.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_ARENA_MAX, 1);
+    reserve_huge_heap();
     g_test_closed = false;
     if (!c.headless) {
         if (!env("DISPLAY") && !env("WAYLAND_DISPLAY")) {

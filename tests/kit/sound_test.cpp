@@ -19,6 +19,7 @@ namespace kit {
 // Defined in platform/sound.cpp for these tests.
 std::vector<long> sound_buffer_starts(SoundHandle h);
 std::vector<int> sound_buffer_volumes(SoundHandle h);
+bool sound_decoding(SoundHandle h);
 }  // namespace kit
 
 namespace {
@@ -49,6 +50,15 @@ std::string wav_bytes(int samples) {
     out += "data";
     put_le(out, uint32_t(data.size()), 4);
     return out + data;
+}
+
+// `frames` silent MPEG-1 layer III frames (128 kbit/s, 44100 Hz): 1152 samples each.
+std::string mp3_bytes(int frames) {
+    std::string frame("\xFF\xFB\x90\x64", 4);
+    frame.resize(417, '\0');
+    std::string out;
+    for (int i = 0; i < frames; ++i) out += frame;
+    return out;
 }
 
 std::string write_file(const char* name, const std::string& bytes) {
@@ -129,11 +139,8 @@ TEST_F(SoundTest, RefusedShortFilesAreClosed) {
 }
 
 TEST_F(SoundTest, Mp3DecodesAtLoad) {
-    // 40 silent MPEG-1 layer III frames (128 kbit/s, 44100 Hz): 46080 samples, 63 frames long.
-    std::string frame("\xFF\xFB\x90\x64", 4);
-    frame.resize(417, '\0');
-    std::string mp3;
-    for (int i = 0; i < 40; ++i) mp3 += frame;
+    // 40 frames: 46080 samples, 63 frames long.
+    std::string mp3 = mp3_bytes(40);
     SoundHandle tune = LoadSoundFile(write_file("silent.mp3", mp3).c_str(), 3, -1);
     ASSERT_GE(tune, 0);
     StartSound(tune, PLAY_BACK, 1);
@@ -142,6 +149,91 @@ TEST_F(SoundTest, Mp3DecodesAtLoad) {
     present(1);
     EXPECT_EQ(kit::sound_buffer_starts(tune)[0], -1);
     EXPECT_EQ(LoadSoundFile(write_file("cut.mp3", mp3.substr(0, 3)).c_str(), 3, -1), -1);
+}
+
+// Tunes decode on the kit's worker in the order loaded, so a long one loaded first keeps the
+// next one in the queue while the test uses it.
+TEST_F(SoundTest, ATuneStillDecodingBehavesAsIfItHadLoaded) {
+    SoundHandle slow = LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 1, -1);
+    std::string file = write_file("tune.mp3", mp3_bytes(40));  // 63 frames long
+    SoundHandle tune = LoadSoundFile(file.c_str(), 3, -1);
+    ASSERT_GE(slow, 0);
+    ASSERT_GE(tune, 0);
+    ASSERT_TRUE(kit::sound_decoding(tune));
+    KitTestClearSounds();
+    using V = std::vector<long>;
+    SetSoundLevel(30, tune);
+    EXPECT_EQ(kit::sound_buffer_volumes(tune), std::vector<int>(3, 44));
+    EXPECT_EQ(StartSound(tune, PLAY_LOOP, 1), 0);  // present 0; a silent loop needs no decoded sound
+    EXPECT_TRUE(kit::sound_decoding(tune));
+    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, -1, -1}));
+    present(1);
+    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);  // present 1: needs its length, so waits for it
+    EXPECT_FALSE(kit::sound_decoding(tune));
+    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, 1, -1}));
+    present(62);  // present 63: still sounding
+    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, 1, -1}));
+    present(1);
+    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, -1, -1}));
+    EXPECT_EQ(HaltSound(tune), 0);
+    EXPECT_EQ(kit::sound_buffer_starts(tune), V({-1, -1, -1}));
+    EXPECT_EQ(kit::sound_buffer_volumes(tune), std::vector<int>(3, 44));
+
+    std::vector<KitSoundEvent> ev = KitTestSounds();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_TRUE(ev[0].start && ev[0].present == 0 && ev[0].play_type == PLAY_LOOP && ev[0].file == file);
+    EXPECT_TRUE(ev[1].start && ev[1].present == 1 && ev[1].play_type == PLAY_BACK);
+    EXPECT_TRUE(!ev[2].start && ev[2].present == 64);
+}
+
+TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
+    std::string garbage("\xFF\xFB\x90\x64", 4);  // a frame header, then noise
+    uint32_t x = 12345;
+    for (int i = 0; i < 4092; ++i) garbage += char((x = x * 1103515245u + 12345u) >> 24);
+    std::string tagged = "ID3" + garbage.substr(4, 2000);
+    const struct {
+        const char* name;
+        std::string bytes;
+        long frames;  // -1: refused
+    } cases[] = {
+        {"garbage.mp3", garbage, -1},
+        {"tagged.mp3", tagged, -1},
+        {"stub.mp3", mp3_bytes(1).substr(0, 3), -1},
+        {"cut.mp3", mp3_bytes(40).substr(0, 417 * 10 + 200), 16},  // 10 whole frames: 11520 samples
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitTestClearSounds();
+        SoundHandle h = LoadSoundFile(write_file(c.name, c.bytes).c_str(), 1, -1);
+        if (c.frames < 0) {
+            EXPECT_EQ(h, -1);
+            EXPECT_EQ(StartSound(h, PLAY_LOOP, 1), -1);
+            EXPECT_TRUE(KitTestSounds().empty());
+            continue;
+        }
+        ASSERT_GE(h, 0);
+        const long at = KitTestPresentCount();
+        StartSound(h, PLAY_BACK, 1);
+        present(int(c.frames) - 1);
+        EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({at}));
+        present(1);
+        EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({-1}));
+    }
+}
+
+TEST_F(SoundTest, EndLibraryWhileTunesDecodeThenLoadAgain) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 3, -1);
+        SoundHandle queued = LoadSoundFile(write_file("tune.mp3", mp3_bytes(40)).c_str(), 3, -1);
+        ASSERT_TRUE(kit::sound_decoding(queued));
+        StartSound(queued, PLAY_LOOP, 1);
+        ASSERT_EQ(KitTestStart(), 0);  // ends the kit with one decode under way and one queued
+    }
+    SoundHandle tune = LoadSoundFile(write_file("tune.mp3", mp3_bytes(40)).c_str(), 3, -1);
+    ASSERT_GE(tune, 0);
+    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
+    EXPECT_EQ(kit::sound_buffer_starts(tune), std::vector<long>({0, -1, -1}));
 }
 
 TEST_F(SoundTest, AStartTakesAFreeBufferElseRestartsTheOldest) {
