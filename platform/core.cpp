@@ -213,7 +213,7 @@ int start_with(const Config& c) {
     SetBlendMode(BLEND_NONE, 0);
     g_started = true;
     if (!text_start_up()) log_line("text will not be drawn");
-    if (!sound_start_up(c.headless)) log_line("sounds will not play");
+    if (!sound_start_up(c.headless && !c.audio_device)) log_line("sounds will not play");
     return 0;
 }
 

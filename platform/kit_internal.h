@@ -25,6 +25,7 @@ struct Image {
 // What StartLibrary read from the environment (or what kit_testing set).
 struct Config {
     bool headless = false;
+    bool audio_device = false;  // in-process tests: headless, but sound on SDL's audio driver
     std::string replay_file;
     long frames = -1;          // presents until the window counts as closed; -1: no limit
     bool seed_set = false;
@@ -87,6 +88,10 @@ void text_shut_down();
 // Sound (sound.cpp); headless: no device, sounds still load and starts are logged.
 bool sound_start_up(bool headless);
 void sound_shut_down();
+// LoadSoundFile on bytes already read, under a name for the log.
+SoundHandle load_sound_bytes(const char* name, std::vector<uint8_t> bytes, int buffers);
+// Frees a sound; its handle does nothing from then on.
+void release_sound(SoundHandle h);
 
 // The kit's own log: one line on standard error.
 void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

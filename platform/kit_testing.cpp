@@ -3,10 +3,13 @@
 
 #include "kit_internal.h"
 
-int KitTestStart(uint32_t seed, LocalTime local_time) {
+namespace {
+
+int start(uint32_t seed, LocalTime local_time, bool audio_device) {
     if (kit::started()) EndLibrary();
     kit::Config c;
     c.headless = true;
+    c.audio_device = audio_device;
     c.seed_set = true;
     c.seed = seed;
     c.local_time_set = true;
@@ -16,6 +19,12 @@ int KitTestStart(uint32_t seed, LocalTime local_time) {
     kit::set_draw_recording(r == 0);
     return r;
 }
+
+}  // namespace
+
+int KitTestStart(uint32_t seed, LocalTime local_time) { return start(seed, local_time, false); }
+
+int KitTestStartWithAudio(uint32_t seed) { return start(seed, {2026, 1, 1, 12, 0, 0}, true); }
 
 void KitTestEnd() {
     if (kit::started()) EndLibrary();

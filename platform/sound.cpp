@@ -3,12 +3,14 @@
 // SDL's dummy driver, nothing plays, and a buffer counts as busy for the sound's length in frames.
 //
 // WAV files, and all else but MP3, decode at load. An MP3 (the tunes) is opened at load, which is
-// where a damaged one is refused, and decoded whole on a worker thread in the order loaded; a call
-// that needs the decoded sound waits for it. SDL_mixer holds the audio device's lock for a whole
-// such decode, so each main-thread call that takes that lock holds the worker (MixerHold): it
-// waits for the decode under way, as the lock would, and no later decode starts before it is done.
+// where a damaged one is refused, and decoded whole on a worker thread in the order loaded, with
+// libmpg123 and an SDL_AudioStream into the mixer's format: the same samples as the mixer's own
+// decode, without the audio device's lock, which the mixer holds for the whole of its decode, so
+// the device never stops mixing for a decode. A call that needs the decoded sound waits for it,
+// and decodes it itself if the worker has not begun it, so it never waits for another's decode.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <mpg123.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,15 +41,24 @@ struct Buffer {
     long busy_until = 0;       // silent mode: the present from which it is free again
 };
 
-// A sound being decoded on the worker. The worker owns it from QUEUED to DONE; the main thread
-// reads chunk only once it is DONE.
+// The mixer's output format, which decodes convert to.
+struct PcmFormat {
+    int rate = kRate;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+};
+
+// A tune being decoded. Whoever takes it off the queue (the worker, or a start that cannot wait)
+// owns it until DONE; the main thread reads pcm only once it is DONE.
 struct Decode {
     enum State { QUEUED, RUNNING, DONE };
     std::string file;
     std::vector<uint8_t> bytes;  // the file, read once at load
-    Mix_Music* opened = nullptr; // load's check that the file opens; the worker frees it
+    PcmFormat to;
     State state = QUEUED;
-    Mix_Chunk* chunk = nullptr;  // once DONE: the sound, or null if the decode failed
+    bool ok = false;           // once DONE: pcm holds the sound
+    std::vector<uint8_t> pcm;  // in the mixer's format
+    std::string error;
 };
 
 // Never destroyed: a program that exits without EndLibrary must not meet a joinable thread's
@@ -59,15 +69,16 @@ struct Worker {
     std::deque<std::shared_ptr<Decode>> queue;
     std::thread thread;
     bool stop = false;
-    bool decoding = false;
-    int held = 0;  // main-thread mixer calls waiting or under way: no decode starts meanwhile
+    long allow = -1;      // tests: steps the worker may still take (-1: any)
+    bool waiting = false; // the worker waits for work or for leave to go on
 };
 Worker& worker = *new Worker;
 
 struct Sound {
     std::string file;
     Mix_Chunk* chunk = nullptr;
-    std::shared_ptr<Decode> decode;  // while decoding on the worker
+    std::vector<uint8_t> pcm;        // a decoded tune's samples, which its chunk points into
+    std::shared_ptr<Decode> decode;  // while decoding
     bool failed = false;             // its decode failed: the handle does nothing
     int volume = MIX_MAX_VOLUME;
     long frames = 0;  // its length in presents, rounded up
@@ -81,7 +92,7 @@ struct SoundState {
     unsigned long next_serial = 1;
     int channels = 0;    // given to buffers
     int allocated = 0;   // mixer channels allocated, channels or more
-    std::vector<Sound> sounds;  // index = handle; a freed slot keeps an empty file name
+    std::vector<Sound> sounds;  // index = handle; a released slot keeps an empty file name
 };
 
 SoundState snd;
@@ -95,27 +106,161 @@ Mix_Chunk* decode_chunk(const std::vector<uint8_t>& bytes) {
     return chunk;
 }
 
-void decode_loop() {
+// libmpg123 reads the file's bytes in memory.
+struct MemoryReader {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+
+mpg123_ssize_t reader_read(void* handle, void* out, size_t n) {
+    MemoryReader* r = static_cast<MemoryReader*>(handle);
+    n = std::min(n, r->bytes->size() - r->at);
+    std::memcpy(out, r->bytes->data() + r->at, n);
+    r->at += n;
+    return mpg123_ssize_t(n);
+}
+
+off_t reader_seek(void* handle, off_t offset, int whence) {
+    MemoryReader* r = static_cast<MemoryReader*>(handle);
+    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->at) : off_t(r->bytes->size());
+    if (offset < -base || offset > off_t(r->bytes->size()) - base) return -1;
+    r->at = size_t(base + offset);
+    return off_t(r->at);
+}
+
+SDL_AudioFormat sdl_format(int encoding) {
+    switch (encoding) {
+    case MPG123_ENC_SIGNED_8: return AUDIO_S8;
+    case MPG123_ENC_UNSIGNED_8: return AUDIO_U8;
+    case MPG123_ENC_SIGNED_16: return AUDIO_S16SYS;
+    case MPG123_ENC_UNSIGNED_16: return AUDIO_U16SYS;
+    case MPG123_ENC_SIGNED_32: return AUDIO_S32SYS;
+    case MPG123_ENC_FLOAT_32: return AUDIO_F32SYS;
+    default: return 0;
+    }
+}
+
+// Moves what the stream holds to the end of out.
+bool drain(SDL_AudioStream* stream, std::vector<uint8_t>* out) {
+    SDL_AudioStreamFlush(stream);
+    int n = SDL_AudioStreamAvailable(stream);
+    if (n <= 0) return true;
+    size_t at = out->size();
+    out->resize(at + size_t(n));
+    return SDL_AudioStreamGet(stream, out->data() + at, n) == n;
+}
+
+// Tests may hold the worker between steps (taking a decode, each block of one); the main thread
+// never waits here. False once the kit is ending.
+bool worker_step() {
     std::unique_lock<std::mutex> lock(worker.m);
+    worker.waiting = true;
+    worker.cv.notify_all();
+    worker.cv.wait(lock, [] { return worker.stop || worker.allow != 0; });
+    worker.waiting = false;
+    if (worker.allow > 0) --worker.allow;
+    return !worker.stop;
+}
+
+// Decodes the MP3 in d's bytes into d's pcm, in the mixer's format: the encodings and rates the
+// mixer's own decoder offers libmpg123, so the samples are the ones it would give. On the worker
+// each block is a step. False when the kit ended under it.
+bool decode_mp3(Decode& d, bool on_worker) {
+    struct Handle {
+        mpg123_handle* mh = nullptr;
+        SDL_AudioStream* stream = nullptr;
+        ~Handle() {
+            if (stream) SDL_FreeAudioStream(stream);
+            if (mh) mpg123_delete(mh);
+        }
+    } h;
+    MemoryReader reader{&d.bytes};
+    int err = MPG123_OK;
+    h.mh = mpg123_new(nullptr, &err);
+    if (!h.mh) {
+        d.error = mpg123_plain_strerror(err);
+        return true;
+    }
+    mpg123_format_none(h.mh);
+    const long* rates = nullptr;
+    size_t rate_count = 0;
+    mpg123_rates(&rates, &rate_count);
+    const int encodings = MPG123_ENC_SIGNED_8 | MPG123_ENC_UNSIGNED_8 | MPG123_ENC_SIGNED_16 |
+                          MPG123_ENC_UNSIGNED_16 | MPG123_ENC_SIGNED_32 | MPG123_ENC_FLOAT_32;
+    for (size_t i = 0; i < rate_count; ++i) mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, encodings);
+    if (mpg123_replace_reader_handle(h.mh, reader_read, reader_seek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(h.mh, &reader) != MPG123_OK) {
+        d.error = mpg123_strerror(h.mh);
+        return true;
+    }
+    std::vector<uint8_t> block(65536);
     for (;;) {
-        worker.cv.wait(lock, [] { return worker.stop || (!worker.queue.empty() && worker.held == 0); });
-        if (worker.stop) return;
-        std::shared_ptr<Decode> d = worker.queue.front();
-        worker.queue.pop_front();
-        d->state = Decode::RUNNING;
-        worker.decoding = true;
-        worker.cv.notify_all();
-        lock.unlock();
-        Mix_FreeMusic(d->opened);
-        d->opened = nullptr;
-        Mix_Chunk* chunk = decode_chunk(d->bytes);
-        if (!chunk) kit::log_line("sound %s did not load: %s", d->file.c_str(), Mix_GetError());
-        std::vector<uint8_t>().swap(d->bytes);
-        lock.lock();
-        d->chunk = chunk;
+        if (on_worker && !worker_step()) return false;
+        size_t got = 0;
+        int r = mpg123_read(h.mh, block.data(), block.size(), &got);
+        if (r == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(h.mh, &rate, &channels, &encoding);
+            if (h.stream) {
+                if (!drain(h.stream, &d.pcm)) break;
+                SDL_FreeAudioStream(h.stream);
+            }
+            h.stream = SDL_NewAudioStream(sdl_format(encoding), Uint8(channels), int(rate), d.to.format,
+                                          Uint8(d.to.channels), d.to.rate);
+            if (!h.stream) {
+                d.error = SDL_GetError();
+                return true;
+            }
+            continue;
+        }
+        if (r != MPG123_OK && r != MPG123_DONE) {
+            d.error = mpg123_strerror(h.mh);
+            return true;
+        }
+        if (got > 0 && (!h.stream || SDL_AudioStreamPut(h.stream, block.data(), int(got)) != 0)) {
+            d.error = h.stream ? SDL_GetError() : "samples before their format";
+            return true;
+        }
+        if (r == MPG123_DONE) {
+            if (h.stream && !drain(h.stream, &d.pcm)) break;
+            d.ok = true;
+            return true;
+        }
+    }
+    d.error = SDL_GetError();
+    return true;
+}
+
+void finish(Decode& d) {
+    std::vector<uint8_t>().swap(d.bytes);
+    if (!d.ok) {
+        kit::log_line("sound %s did not load: %s", d.file.c_str(), d.error.c_str());
+        std::vector<uint8_t>().swap(d.pcm);
+    }
+}
+
+void decode_loop() {
+    for (;;) {
+        std::shared_ptr<Decode> d;
+        {
+            std::unique_lock<std::mutex> lock(worker.m);
+            worker.waiting = true;
+            worker.cv.notify_all();
+            worker.cv.wait(lock, [] { return worker.stop || (!worker.queue.empty() && worker.allow != 0); });
+            worker.waiting = false;
+            if (worker.stop) return;
+            if (worker.allow > 0) --worker.allow;
+            d = worker.queue.front();
+            worker.queue.pop_front();
+            d->state = Decode::RUNNING;
+        }
+        bool whole = decode_mp3(*d, true);
+        if (whole) finish(*d);
+        std::lock_guard<std::mutex> lock(worker.m);
         d->state = Decode::DONE;
-        worker.decoding = false;
         worker.cv.notify_all();
+        if (!whole) return;
     }
 }
 
@@ -129,44 +274,21 @@ void decode_later(const std::shared_ptr<Decode>& d) {
     worker.cv.notify_all();
 }
 
-// Ends the worker: the decode under way finishes, queued ones are dropped.
+// Ends the worker: a decode under way stops at its next block, queued ones are dropped.
 void stop_worker() {
     std::unique_lock<std::mutex> lock(worker.m);
-    if (!worker.thread.joinable()) return;
-    worker.stop = true;
-    worker.cv.notify_all();
-    lock.unlock();
-    worker.thread.join();
-    lock.lock();
-    for (const std::shared_ptr<Decode>& d : worker.queue) Mix_FreeMusic(d->opened);
+    if (worker.thread.joinable()) {
+        worker.stop = true;
+        worker.cv.notify_all();
+        lock.unlock();
+        worker.thread.join();
+        lock.lock();
+    }
     worker.queue.clear();
     worker.stop = false;
+    worker.allow = -1;
+    worker.waiting = false;
 }
-
-// For main-thread calls that take the audio device's lock: waits until `first` (if given) has
-// left the queue, then for the decode under way, and keeps later ones from starting meanwhile.
-class MixerHold {
-public:
-    explicit MixerHold(const Decode* first = nullptr) {
-        std::unique_lock<std::mutex> lock(worker.m);
-        if (!worker.thread.joinable()) return;
-        if (first) worker.cv.wait(lock, [first] { return first->state != Decode::QUEUED; });
-        ++worker.held;
-        worker.cv.wait(lock, [] { return !worker.decoding; });
-        counted_ = true;
-    }
-    ~MixerHold() {
-        if (!counted_) return;
-        std::lock_guard<std::mutex> lock(worker.m);
-        --worker.held;
-        worker.cv.notify_all();
-    }
-    MixerHold(const MixerHold&) = delete;
-    MixerHold& operator=(const MixerHold&) = delete;
-
-private:
-    bool counted_ = false;
-};
 
 // Its length in presents, from the decoded chunk.
 void set_length(Sound& s) {
@@ -180,22 +302,40 @@ void set_length(Sound& s) {
     }
 }
 
-// Takes a finished decode into its sound; with wait, first waits for it to finish.
+// Takes a finished decode into its sound. With wait, first waits for it to finish, or decodes
+// it here if it has not left the queue.
 void settle(Sound& s, bool wait) {
     if (!s.decode) return;
+    Decode& d = *s.decode;
     {
         std::unique_lock<std::mutex> lock(worker.m);
-        if (wait)
-            worker.cv.wait(lock, [&s] { return s.decode->state == Decode::DONE; });
-        else if (s.decode->state != Decode::DONE)
+        if (wait && d.state == Decode::QUEUED) {
+            auto at = std::find(worker.queue.begin(), worker.queue.end(), s.decode);
+            if (at != worker.queue.end()) worker.queue.erase(at);
+            d.state = Decode::RUNNING;
+            lock.unlock();
+            decode_mp3(d, false);
+            finish(d);
+            lock.lock();
+            d.state = Decode::DONE;
+        } else if (wait) {
+            worker.cv.wait(lock, [&d] { return d.state == Decode::DONE; });
+        } else if (d.state != Decode::DONE) {
             return;
+        }
     }
-    s.chunk = s.decode->chunk;
+    if (d.ok) {
+        s.pcm.swap(d.pcm);
+        // The mixer allocates nothing for a quick chunk: the samples stay the sound's own.
+        s.chunk = Mix_QuickLoad_RAW(s.pcm.data(), Uint32(s.pcm.size()));
+    }
     s.decode.reset();
-    if (s.chunk)
+    if (s.chunk) {
         set_length(s);
-    else
+    } else {
         s.failed = true;
+        std::vector<uint8_t>().swap(s.pcm);
+    }
 }
 
 Sound* sound_of(SoundHandle h) {
@@ -212,12 +352,10 @@ bool open_mixer() {
     return true;
 }
 
-// Channels for n more buffers. Allocated ahead in blocks: allocating takes the audio device's
-// lock, which a decode on the worker holds.
+// Channels for n more buffers, allocated ahead in blocks.
 bool add_channels(int n) {
     if (snd.channels + n > snd.allocated) {
         int want = std::max(snd.channels + n, std::max(32, snd.allocated * 2));
-        MixerHold hold;
         int got = Mix_AllocateChannels(want);
         if (got < snd.channels + n) {
             snd.allocated = Mix_AllocateChannels(snd.allocated);
@@ -279,11 +417,15 @@ bool buffer_busy(const Buffer& b) {
 }
 
 void halt_buffer(Buffer& b) {
-    if (!snd.silent && b.channel >= 0 && Mix_Playing(b.channel)) {
-        MixerHold hold;
-        Mix_HaltChannel(b.channel);
-    }
+    if (!snd.silent && b.channel >= 0 && Mix_Playing(b.channel)) Mix_HaltChannel(b.channel);
     b.busy_until = 0;
+}
+
+// A sound's chunk and samples go; the handle stays taken.
+void free_sound(Sound& s) {
+    for (Buffer& b : s.buffers) halt_buffer(b);
+    if (s.chunk) Mix_FreeChunk(s.chunk);  // before its samples: a quick chunk points into them
+    s = Sound{};
 }
 
 }  // namespace
@@ -294,6 +436,7 @@ bool sound_start_up(bool headless) {
     snd = SoundState{};
     snd.up = true;
     Mix_Init(MIX_INIT_MP3);
+    mpg123_init();  // a no-op in libmpg123 1.27 and later; older ones need it once
     if (!headless) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (open_mixer()) {
@@ -317,11 +460,8 @@ void sound_shut_down() {
     stop_worker();
     if (snd.mixer_open) {
         Mix_HaltChannel(-1);
-        for (Sound& s : snd.sounds) {
-            // A decode the worker never started has no chunk.
-            if (s.decode && s.decode->state == Decode::DONE) s.chunk = s.decode->chunk;
+        for (Sound& s : snd.sounds)
             if (s.chunk) Mix_FreeChunk(s.chunk);
-        }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -329,8 +469,73 @@ void sound_shut_down() {
     snd = SoundState{};
 }
 
+SoundHandle load_sound_bytes(const char* name, std::vector<uint8_t> bytes, int buffers) {
+    if (!snd.up || !name || !*name) return -1;
+    if (!snd.mixer_open) {
+        log_line("sound %s not loaded: no mixer", name);
+        return -1;
+    }
+    if (bytes.size() > size_t(INT_MAX)) {  // the mixer reads memory through an int-sized window
+        log_line("sound %s did not load: too large", name);
+        return -1;
+    }
+    Sound s;
+    s.file = name;
+    // What the mixer takes for an MP3 is opened here by the mixer, which refuses what its decode
+    // would refuse, and decoded later; anything else is decoded at once.
+    const bool tune = typed_mp3(bytes);
+    if (tune) {
+        Mix_Music* opened = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        if (!opened) {
+            log_line("sound %s did not load: %s", name, Mix_GetError());
+            return -1;
+        }
+        Mix_FreeMusic(opened);
+    } else {
+        s.chunk = decode_chunk(bytes);
+        if (!s.chunk) {
+            log_line("sound %s did not load: %s", name, Mix_GetError());
+            return -1;
+        }
+    }
+    int n = buffers < 1 ? 1 : buffers > kMaxBuffers ? kMaxBuffers : buffers;
+    if (!add_channels(n)) {
+        log_line("sound %s not loaded: no mixer channels left", name);
+        if (s.chunk) Mix_FreeChunk(s.chunk);
+        return -1;
+    }
+    s.buffers.resize(n);
+    for (int i = 0; i < n; ++i) {
+        s.buffers[i].channel = snd.channels - n + i;
+        Mix_Volume(s.buffers[i].channel, s.volume);
+    }
+    if (tune) {
+        s.decode = std::make_shared<Decode>();
+        s.decode->file = name;
+        s.decode->bytes.swap(bytes);
+        Mix_QuerySpec(&s.decode->to.rate, &s.decode->to.format, &s.decode->to.channels);
+        decode_later(s.decode);
+    } else {
+        set_length(s);
+    }
+    snd.sounds.push_back(std::move(s));
+    return SoundHandle(snd.sounds.size() - 1);
+}
+
+void release_sound(SoundHandle h) {
+    if (!snd.up || h < 0 || h >= int(snd.sounds.size())) return;
+    Sound& s = snd.sounds[h];
+    if (s.decode) settle(s, true);
+    const int buffers = int(s.buffers.size());
+    free_sound(s);
+    if (h + 1 == int(snd.sounds.size())) {  // the last one loaded gives its channels back
+        snd.sounds.pop_back();
+        snd.channels -= buffers;
+    }
+}
+
 // For the kit's own tests: per buffer, the present it started at (-1: free), and its volume;
-// whether a sound is still being decoded.
+// whether a sound is still being decoded; and the worker held between its steps.
 std::vector<long> sound_buffer_starts(SoundHandle h) {
     std::vector<long> out;
     if (Sound* s = sound_of(h))
@@ -346,11 +551,31 @@ bool sound_decoding(SoundHandle h) {
     return s.decode->state != Decode::DONE;
 }
 
+bool sound_decode_begun(SoundHandle h) {
+    if (!snd.up || h < 0 || h >= int(snd.sounds.size())) return false;
+    const Sound& s = snd.sounds[h];
+    if (!s.decode) return !s.file.empty();
+    std::lock_guard<std::mutex> lock(worker.m);
+    return s.decode->state != Decode::QUEUED;
+}
+
 std::vector<int> sound_buffer_volumes(SoundHandle h) {
     std::vector<int> out;
     if (Sound* s = sound_of(h))
         for (const Buffer& b : s->buffers) out.push_back(Mix_Volume(b.channel, -1));
     return out;
+}
+
+void sound_worker_allow(long steps) {
+    std::lock_guard<std::mutex> lock(worker.m);
+    worker.allow = steps;
+    worker.cv.notify_all();
+}
+
+void sound_worker_wait_held() {
+    std::unique_lock<std::mutex> lock(worker.m);
+    if (!worker.thread.joinable()) return;
+    worker.cv.wait(lock, [] { return worker.waiting && (worker.allow == 0 || worker.queue.empty()); });
 }
 
 }  // namespace kit
@@ -366,54 +591,7 @@ SoundHandle LoadSoundFile(const char* file, int buffers, int /*unused*/) {
         kit::log_line("sound %s did not load: cannot open it", file);
         return -1;
     }
-    if (bytes.size() > size_t(INT_MAX)) {  // the mixer reads memory through an int-sized window
-        kit::log_line("sound %s did not load: too large", file);
-        return -1;
-    }
-    Sound s;
-    s.file = file;
-    // What the mixer takes for an MP3 is opened here, which refuses what its decode would refuse,
-    // and decoded on the worker. Anything else is decoded at once, never beside a decode on the
-    // worker: only the MP3 decoder, opened with the mixer, is safe to share.
-    Mix_Music* opened = nullptr;
-    if (typed_mp3(bytes)) {
-        opened = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-        if (!opened) {
-            kit::log_line("sound %s did not load: %s", file, Mix_GetError());
-            return -1;
-        }
-    } else {
-        MixerHold hold;
-        s.chunk = decode_chunk(bytes);
-        if (!s.chunk) {
-            kit::log_line("sound %s did not load: %s", file, Mix_GetError());
-            return -1;
-        }
-    }
-    int n = buffers < 1 ? 1 : buffers > kMaxBuffers ? kMaxBuffers : buffers;
-    if (!add_channels(n)) {
-        kit::log_line("sound %s not loaded: no mixer channels left", file);
-        MixerHold hold;
-        if (s.chunk) Mix_FreeChunk(s.chunk);
-        if (opened) Mix_FreeMusic(opened);
-        return -1;
-    }
-    s.buffers.resize(n);
-    for (int i = 0; i < n; ++i) {
-        s.buffers[i].channel = snd.channels - n + i;
-        Mix_Volume(s.buffers[i].channel, s.volume);
-    }
-    if (opened) {
-        s.decode = std::make_shared<Decode>();
-        s.decode->file = file;
-        s.decode->bytes.swap(bytes);
-        s.decode->opened = opened;
-        decode_later(s.decode);
-    } else {
-        set_length(s);
-    }
-    snd.sounds.push_back(std::move(s));
-    return SoundHandle(snd.sounds.size() - 1);
+    return kit::load_sound_bytes(file, std::move(bytes), buffers);
 }
 
 int SetSoundLevel(int level, SoundHandle h) {
@@ -430,12 +608,9 @@ int StartSound(SoundHandle h, int play_type, int restart) {
     Sound* s = sound_of(h);
     if (!s) return -1;
     // A device plays the decoded sound, and a silent buffer is busy for its length, so a start
-    // waits for a decode under way; except a silent loop, which needs neither: busy until halted.
-    // It is recorded at once, as its file opened at load, and a file that opens decodes (the
-    // mixer's decode fails after that only for want of memory). With a device the worker is held
-    // from here to the play, so no later decode takes the device's lock in between.
-    std::optional<MixerHold> hold;
-    if (!snd.silent) hold.emplace(s->decode.get());
+    // waits for its decode; except a silent loop, which needs neither: busy until halted. It is
+    // recorded at once, as its file opened at load, and a file that opens decodes (its decode
+    // fails after that only for want of memory).
     if (s->decode && (!snd.silent || play_type != PLAY_LOOP)) {
         settle(*s, true);
         if (s->failed) return -1;
@@ -467,7 +642,6 @@ int StartSound(SoundHandle h, int play_type, int restart) {
     }
     Mix_Volume(pick->channel, s->volume);
     if (Mix_PlayChannel(pick->channel, s->chunk, loop ? -1 : 0) < 0) return -1;
-    hold.reset();
     if (play_type == PLAY_WAIT)
         while (Mix_Playing(pick->channel)) SDL_Delay(1);
     return 0;

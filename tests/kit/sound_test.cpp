@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <dirent.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "kit.h"
 #include "kit_testing.h"
@@ -20,6 +24,9 @@ namespace kit {
 std::vector<long> sound_buffer_starts(SoundHandle h);
 std::vector<int> sound_buffer_volumes(SoundHandle h);
 bool sound_decoding(SoundHandle h);
+bool sound_decode_begun(SoundHandle h);
+void sound_worker_allow(long steps);
+void sound_worker_wait_held();
 }  // namespace kit
 
 namespace {
@@ -151,15 +158,18 @@ TEST_F(SoundTest, Mp3DecodesAtLoad) {
     EXPECT_EQ(LoadSoundFile(write_file("cut.mp3", mp3.substr(0, 3)).c_str(), 3, -1), -1);
 }
 
-// Tunes decode on the kit's worker in the order loaded, so a long one loaded first keeps the
-// next one in the queue while the test uses it.
+// The worker is held between its steps (taking a decode, each block of one), so what is still
+// decoding is known, not raced.
 TEST_F(SoundTest, ATuneStillDecodingBehavesAsIfItHadLoaded) {
+    kit::sound_worker_allow(1);  // takes the long tune and holds before its first block
     SoundHandle slow = LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 1, -1);
     std::string file = write_file("tune.mp3", mp3_bytes(40));  // 63 frames long
     SoundHandle tune = LoadSoundFile(file.c_str(), 3, -1);
     ASSERT_GE(slow, 0);
     ASSERT_GE(tune, 0);
-    ASSERT_TRUE(kit::sound_decoding(tune));
+    kit::sound_worker_wait_held();
+    ASSERT_TRUE(kit::sound_decode_begun(slow));
+    ASSERT_FALSE(kit::sound_decode_begun(tune));
     KitTestClearSounds();
     using V = std::vector<long>;
     SetSoundLevel(30, tune);
@@ -168,8 +178,11 @@ TEST_F(SoundTest, ATuneStillDecodingBehavesAsIfItHadLoaded) {
     EXPECT_TRUE(kit::sound_decoding(tune));
     EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, -1, -1}));
     present(1);
-    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);  // present 1: needs its length, so waits for it
+    // Present 1: needs its length. The worker is held inside the other tune, so the start
+    // decodes its own tune itself rather than wait behind it.
+    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
     EXPECT_FALSE(kit::sound_decoding(tune));
+    EXPECT_TRUE(kit::sound_decoding(slow));
     EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, 1, -1}));
     present(62);  // present 63: still sounding
     EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, 1, -1}));
@@ -179,11 +192,22 @@ TEST_F(SoundTest, ATuneStillDecodingBehavesAsIfItHadLoaded) {
     EXPECT_EQ(kit::sound_buffer_starts(tune), V({-1, -1, -1}));
     EXPECT_EQ(kit::sound_buffer_volumes(tune), std::vector<int>(3, 44));
 
+    // Let go, the worker finishes the long tune; a start then waits for it: 4000 frames of
+    // 1152 samples are 6270 presents.
+    kit::sound_worker_allow(-1);
+    EXPECT_EQ(StartSound(slow, PLAY_BACK, 1), 0);
+    EXPECT_FALSE(kit::sound_decoding(slow));
+    present(6269);
+    EXPECT_EQ(kit::sound_buffer_starts(slow), V({64}));
+    present(1);
+    EXPECT_EQ(kit::sound_buffer_starts(slow), V({-1}));
+
     std::vector<KitSoundEvent> ev = KitTestSounds();
-    ASSERT_EQ(ev.size(), 3u);
+    ASSERT_EQ(ev.size(), 4u);
     EXPECT_TRUE(ev[0].start && ev[0].present == 0 && ev[0].play_type == PLAY_LOOP && ev[0].file == file);
     EXPECT_TRUE(ev[1].start && ev[1].present == 1 && ev[1].play_type == PLAY_BACK);
     EXPECT_TRUE(!ev[2].start && ev[2].present == 64);
+    EXPECT_TRUE(ev[3].start && ev[3].present == 64);
 }
 
 TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
@@ -224,9 +248,12 @@ TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
 TEST_F(SoundTest, EndLibraryWhileTunesDecodeThenLoadAgain) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 3, -1);
+        kit::sound_worker_allow(2);  // the first tune's first block, then held
+        SoundHandle running = LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 3, -1);
         SoundHandle queued = LoadSoundFile(write_file("tune.mp3", mp3_bytes(40)).c_str(), 3, -1);
-        ASSERT_TRUE(kit::sound_decoding(queued));
+        kit::sound_worker_wait_held();
+        ASSERT_TRUE(kit::sound_decode_begun(running) && kit::sound_decoding(running));
+        ASSERT_FALSE(kit::sound_decode_begun(queued));
         StartSound(queued, PLAY_LOOP, 1);
         ASSERT_EQ(KitTestStart(), 0);  // ends the kit with one decode under way and one queued
     }
@@ -234,6 +261,54 @@ TEST_F(SoundTest, EndLibraryWhileTunesDecodeThenLoadAgain) {
     ASSERT_GE(tune, 0);
     EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
     EXPECT_EQ(kit::sound_buffer_starts(tune), std::vector<long>({0, -1, -1}));
+}
+
+std::atomic<long> mixes{0};
+
+void count_mix(void*, Uint8*, int) { ++mixes; }
+
+// Waits for n more mixes of the device; false after a minute, which only a stalled device takes.
+bool mixes_go_on(long n) {
+    const long until = mixes + n;
+    for (int waited = 0; mixes < until; ++waited) {
+        if (waited > 60000) return false;
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+// SDL's disk driver mixes in real time into a file. The worker is held in the middle of a long
+// tune's decode: had the decode the audio device's lock (the mixer's own decode keeps it for a
+// whole tune), no mix could come until it ended.
+TEST(SoundDevice, TheDeviceMixesOnWhileATuneDecodes) {
+    std::string raw = temp_path("device.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ASSERT_EQ(KitTestStartWithAudio(), 0);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    Mix_SetPostMix(count_mix, nullptr);
+
+    SoundHandle tone = LoadSoundFile(write_file("device-tone.wav", wav_bytes(7350)).c_str(), 1, -1);
+    ASSERT_EQ(StartSound(tone, PLAY_LOOP, 1), 0);
+    kit::sound_worker_allow(3);  // takes the tune, decodes two blocks of it and holds
+    SoundHandle tune = LoadSoundFile(write_file("device-long.mp3", mp3_bytes(4000)).c_str(), 1, -1);
+    ASSERT_GE(tune, 0);
+    kit::sound_worker_wait_held();
+    ASSERT_TRUE(kit::sound_decode_begun(tune) && kit::sound_decoding(tune));
+    EXPECT_TRUE(mixes_go_on(3));
+    EXPECT_EQ(kit::sound_buffer_starts(tone), std::vector<long>({0}));
+
+    // Let go, the tune plays once decoded, and the device still mixes.
+    kit::sound_worker_allow(-1);
+    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
+    EXPECT_FALSE(kit::sound_decoding(tune));
+    EXPECT_EQ(kit::sound_buffer_starts(tune), std::vector<long>({0}));
+    EXPECT_TRUE(mixes_go_on(2));
+    Mix_SetPostMix(nullptr, nullptr);
+    KitTestEnd();
+    std::remove(raw.c_str());
 }
 
 TEST_F(SoundTest, AStartTakesAFreeBufferElseRestartsTheOldest) {
