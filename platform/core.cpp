@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,22 +145,61 @@ FILE* open_log(const std::string& path, const char* what) {
     return f;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_ASAN 1
+#endif
+#endif
+
+// Loading decodes each sheet through several picture-sized buffers in turn. Kept in the heap
+// once freed, they are reused by the next sheet instead of being given back to the system and
+// faulted in afresh: allocations up to the mmap threshold come from the heap, and the trim
+// threshold keeps what is freed. One arena for every thread, so the sound worker's decodes
+// reuse them too. Returns the threshold glibc took (0: none). Before 2.35 glibc refuses more
+// than 32 MiB on 64-bit (16 MiB on 32-bit), so it tries that and less.
+size_t tune_heap() {
+    size_t threshold = (size_t)32 << 20;
+    while (threshold >= ((size_t)1 << 20) && mallopt(M_MMAP_THRESHOLD, int(threshold)) != 1) threshold /= 2;
+    if (threshold < ((size_t)1 << 20)) return 0;
+    if (mallopt(M_TRIM_THRESHOLD, 64 << 20) != 1) return 0;
+    mallopt(M_ARENA_MAX, 1);
+    return threshold;
+}
+
 // Faulting fresh memory in a 4 KiB page at a time is the largest cost of loading on a virtual
 // machine (each fault traps to the host). A stretch at the top of the heap marked for huge pages
-// is faulted in 2 MiB at a time: the heap is grown by it once per process and keeps it (the trim
-// threshold), untouched until used. Where the system gives no huge pages the mark does nothing.
-void reserve_huge_heap() {
-#if !defined(__SANITIZE_ADDRESS__)
+// is faulted in 2 MiB at a time: the heap is grown by it once per process, in pieces under the
+// mmap threshold so they come from the heap, and keeps it (the trim threshold), untouched until
+// used. Where the system gives no huge pages the mark does nothing.
+void reserve_huge_heap(size_t threshold) {
+#if !defined(KIT_ASAN)
     static bool reserved = false;
-    if (reserved) return;
+    if (reserved || threshold == 0) return;
     reserved = true;
-    constexpr size_t kSize = (size_t)48 << 20, kHuge = (size_t)2 << 20;  // under the mmap threshold
-    void* p = malloc(kSize);
-    if (!p) return;
-    const uintptr_t from = ((uintptr_t)p + kHuge - 1) & ~(uintptr_t)(kHuge - 1);
-    const uintptr_t to = ((uintptr_t)p + kSize) & ~(uintptr_t)(kHuge - 1);
-    if (to > from) madvise((void*)from, to - from, MADV_HUGEPAGE);
-    free(p);
+    constexpr size_t kSize = (size_t)48 << 20, kHuge = (size_t)2 << 20;
+    const size_t piece = threshold / 2;
+    void* pieces[48] = {};
+    int n = 0;
+    for (size_t got = 0; got < kSize && n < 48; got += piece) {
+        pieces[n] = malloc(piece);
+        if (!pieces[n]) break;
+        ++n;
+    }
+    for (int i = 0; i < n; ++i) {
+        // A run of pieces laid end to end is marked as one stretch.
+        const uintptr_t start = (uintptr_t)pieces[i];
+        uintptr_t end = start + piece;
+        while (i + 1 < n && (uintptr_t)pieces[i + 1] >= end && (uintptr_t)pieces[i + 1] - end <= 64)
+            end = (uintptr_t)pieces[++i] + piece;
+        const uintptr_t from = (start + kHuge - 1) & ~(uintptr_t)(kHuge - 1);
+        const uintptr_t to = end & ~(uintptr_t)(kHuge - 1);
+        if (to > from) madvise((void*)from, to - from, MADV_HUGEPAGE);
+    }
+    for (int i = 0; i < n; ++i) free(pieces[i]);
+#else
+    (void)threshold;
 #endif
 }
 
@@ -178,14 +218,7 @@ int start_with(const Config& c) {
     }
     g_config = c;
     g_presents = 0;
-    // Loading decodes each sheet through several picture-sized buffers in turn. Kept in the heap
-    // once freed, they are reused by the next sheet instead of being given back to the system
-    // and faulted in afresh. One arena for every thread, so the sound worker's decodes reuse
-    // them too and share the huge pages.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_ARENA_MAX, 1);
-    reserve_huge_heap();
+    reserve_huge_heap(tune_heap());
     g_test_closed = false;
     if (!c.headless) {
         if (!env("DISPLAY") && !env("WAYLAND_DISPLAY")) {

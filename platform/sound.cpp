@@ -181,6 +181,7 @@ bool decode_mp3(Decode& d, bool on_worker) {
         d.error = mpg123_plain_strerror(err);
         return true;
     }
+    mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);  // a damaged tune is the kit's to log
     mpg123_format_none(h.mh);
     const long* rates = nullptr;
     size_t rate_count = 0;
@@ -564,6 +565,13 @@ std::vector<int> sound_buffer_volumes(SoundHandle h) {
     if (Sound* s = sound_of(h))
         for (const Buffer& b : s->buffers) out.push_back(Mix_Volume(b.channel, -1));
     return out;
+}
+
+void sound_wait_decoded(SoundHandle h) {
+    if (!snd.up || h < 0 || h >= int(snd.sounds.size()) || !snd.sounds[h].decode) return;
+    const Decode& d = *snd.sounds[h].decode;
+    std::unique_lock<std::mutex> lock(worker.m);
+    worker.cv.wait(lock, [&d] { return d.state == Decode::DONE; });
 }
 
 void sound_worker_allow(long steps) {

@@ -1,25 +1,31 @@
-// libFuzzer target: any bytes given to the kit's sound loader (WAV, and MP3 through the mixer's
-// decoder) load or are refused; nothing else.
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+// libFuzzer target: any bytes given to the kit's sound loader load or are refused, and a tune
+// that loads is decoded on the kit's worker, then starts, halts and is freed; nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "kit_internal.h"
+#include "kit_testing.h"
+
+namespace kit {
+void sound_wait_decoded(SoundHandle h);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) std::abort();
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) std::abort();
+    if (KitTestStart() != 0) std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // As LoadSoundFile: the bytes are closed here, not by the mixer (which leaves some open).
-    SDL_RWops* src = SDL_RWFromConstMem(data, int(size));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(src, 0);
-    if (src) SDL_RWclose(src);
-    if (chunk) Mix_FreeChunk(chunk);
+    SoundHandle h = kit::load_sound_bytes("input", std::vector<uint8_t>(data, data + size), 2);
+    if (h < 0) return 0;
+    kit::sound_wait_decoded(h);  // on the worker, not by the start
+    if (StartSound(h, PLAY_BACK, 1) == 0) {
+        StartSound(h, PLAY_LOOP, 0);
+        HaltSound(h);
+    }
+    kit::release_sound(h);
+    if (StartSound(h, PLAY_BACK, 1) != -1) std::abort();
     return 0;
 }

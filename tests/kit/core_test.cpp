@@ -1,5 +1,6 @@
 // The kit's life cycle: environment, frame log and screenshots, clock and chance, the title lock.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,3 +278,17 @@ TEST(TitleLock, ASecondCopyWithTheSameTitleIsRefused) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// The start grows the heap by its reserved stretch and keeps it: had glibc refused the mmap
+// threshold, the stretch would be mapped apart and given back at once.
+TEST(Heap, TheStartKeepsItsStretchInTheHeap) {
+    ASSERT_EQ(KitTestStart(), 0);
+    EXPECT_GE(mallinfo2().arena, size_t(48) << 20);
+    KitTestEnd();
+}
+
+}  // namespace
+#endif
