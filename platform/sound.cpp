@@ -225,7 +225,8 @@ bool decode_mp3(Decode& d, bool on_worker) {
         }
         if (r == MPG123_DONE) {
             if (h.stream && !drain(h.stream, &d.pcm)) break;
-            d.ok = true;
+            d.ok = d.pcm.size() <= UINT32_MAX;  // a chunk's length is 32 bits
+            if (!d.ok) d.error = "too long";
             return true;
         }
     }
