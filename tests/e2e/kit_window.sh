@@ -5,9 +5,9 @@
 set -u
 BIN_DIR=$1
 export CHECKS=$2/tests/e2e/program_checks.bash
+source "$CHECKS"
 PROBE="$BIN_DIR/kit_window_probe"
 [ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PROBE WORK
@@ -16,7 +16,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A title of its own, so parallel runs of this test do not lock each other out.
 export TITLE="kit window probe $$"
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+fail() { echo "FAIL: $*"; exit 1; }
+on_display bash -c '
     set -u
     source "$CHECKS"
     unset KIT_HEADLESS KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAMES

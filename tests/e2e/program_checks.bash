@@ -14,6 +14,14 @@ wait_for() {
     done
 }
 
+# on_display COMMAND...: runs it on a virtual X display of its own. The server must not reset
+# when its last client leaves (a window opened in that moment fails to connect), and SDL must not
+# then fall back to its offscreen driver, where no window would ever appear.
+on_display() {
+    command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"
+}
+
 # check_exits PROGRAM DIR: Escape ends it after the frame's present, a closed window before it;
 # both exit 0.
 check_exits() {
@@ -34,9 +42,7 @@ check_exits() {
 # check_one_copy PROGRAM DIR TITLE: in a real window on a virtual display, a second copy and a
 # window of the same title are refused with -1 while the first runs; closed, the first ends with 0.
 check_one_copy() {
-    command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-    PROG=$1 DIR=$2 TITLE=$3 WORK=$WORK BIN_DIR=$BIN_DIR CHECKS=${BASH_SOURCE[0]} \
-        xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    PROG=$1 DIR=$2 TITLE=$3 WORK=$WORK BIN_DIR=$BIN_DIR CHECKS=${BASH_SOURCE[0]} on_display bash -c '
         set -u
         source "$CHECKS"
         unset KIT_HEADLESS KIT_FRAMES
