@@ -80,7 +80,8 @@ fuzz: deps
 	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
-# their own (the box tour may save there): one table of medians.
+# their own (the box tour may save there): one table of medians; then the peak memory of a replay
+# and the time the assets take to generate.
 BENCH_PLAY := $(RUN_BUILD)/bench-play
 bench: deps
 	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON >/dev/null
@@ -91,6 +92,9 @@ bench: deps
 	@cd $(BENCH_PLAY) && rm -f hako.dat && KIT_HEADLESS=1 KIT_SEED=11 KIT_REPLAY=$(CURDIR)/tests/replays/first_battle.txt \
 	  /usr/bin/time -f "peak memory, the first battle's replay (map, intro, battle): %M KiB" \
 	  ../bin/cardbattle 2>&1 | grep '^peak memory'
+	@rm -rf $(BENCH_PLAY)/made && /usr/bin/time -o $(BENCH_PLAY)/made.time \
+	  -f "the assets' generation (make_assets): %U s of processor time, %e s in all" \
+	  $(RUN_BUILD)/bin/make_assets $(BENCH_PLAY)/made >/dev/null && cat $(BENCH_PLAY)/made.time
 
 clean:
 	rm -rf $(RUN_BUILD)

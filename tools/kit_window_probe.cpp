@@ -39,14 +39,15 @@ void push_quit() {
 }
 
 // Runs ProcessMessage while `later` fires from another thread after `delay_ms`; returns how
-// long ProcessMessage took and what it returned.
+// long ProcessMessage took and what it returned. Timed from before the thread starts, so a hold
+// until `later` lasts at least `delay_ms` however slowly the thread gets going.
 template <class F>
 long timed_process_message(int delay_ms, F later, int* result) {
+    const auto t0 = std::chrono::steady_clock::now();
     std::thread t([=] {
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         later();
     });
-    const auto t0 = std::chrono::steady_clock::now();
     *result = ProcessMessage();
     const auto t1 = std::chrono::steady_clock::now();
     t.join();
@@ -63,9 +64,10 @@ int inactive_checks() {
     long ms = timed_process_message(400, [] { push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED); }, &r);
     printf("focus lost: held %ld ms, returned %d\n", ms, r);
     if (ms < 300 || r != 0) ++failures;
-    // Active again: no hold.
-    ms = timed_process_message(0, [] {}, &r);
-    if (ms > 200 || r != 0) ++failures;
+    // Active again: no hold. A hold would last until the focus event that frees it, 2 s later.
+    ms = timed_process_message(2000, [] { push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED); }, &r);
+    printf("active: took %ld ms, returned %d\n", ms, r);
+    if (ms >= 2000 || r != 0) ++failures;
     // Focus lost while the left button is held: SDL drops the capture first, so the release
     // will not reach us and the button must not stay down.
     push_button(SDL_MOUSEBUTTONDOWN);

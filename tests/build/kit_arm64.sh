@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The kit's files that need no SDL compile for arm64 (Debian's cross g++, from install-deps):
-# nothing x86-only may leak out of the SIMD files' guards. Usage: kit_arm64.sh SRC_DIR
+# The kit's files that need no SDL compile for arm64 (Debian's cross g++, from install-deps, or on
+# arm64 the machine's own): nothing x86-only may leak out of the SIMD files' guards.
+# Usage: kit_arm64.sh SRC_DIR
 set -euo pipefail
 src=$1
 cxx=aarch64-linux-gnu-g++
+case $(g++ -dumpmachine 2>/dev/null) in aarch64-*) cxx=g++ ;; esac
 command -v "$cxx" >/dev/null || { echo "FAIL: $cxx missing (scripts/install-deps installs it)" >&2; exit 1; }
 checked=0 failed=()
 for f in "$src"/platform/*.cpp; do

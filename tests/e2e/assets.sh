@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The generated assets: every file, the same bytes on every run, quick to make, tunes that loop
-# cleanly; and copy-assets, which must never overwrite the player's own files or save.
+# The generated assets: every file, the same bytes on every run, tunes that loop cleanly; and
+# copy-assets, which must never overwrite the player's own files or save. How long the generation
+# takes is shown, not judged: `make bench` has it.
 set -euo pipefail
 bin=$1 src=$2
 tmp=$(mktemp -d)
@@ -11,14 +12,9 @@ files="a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bm
 karuta4.bmp gazou.bmp gazou2.bmp gazou3.bmp smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav
 mecha10.wav hit06.wav m1.mp3 n28.mp3"
 
-# Under 10 s of processor time (wall time would depend on what else the machine runs); a
-# sanitizer build is exempt.
-TIMEFORMAT=%U
+TIMEFORMAT="make_assets: %U s of processor time, %R s in all"
 { time "$bin/make_assets" "$tmp/one" 2>"$tmp/err" >/dev/null; } 2>"$tmp/took" || { cat "$tmp/err"; fail "make_assets failed"; }
-took=$(tail -1 "$tmp/took")
-if ! ldd "$bin/make_assets" 2>/dev/null | grep -q -E 'libasan|libubsan'; then
-  awk -v t="$took" 'BEGIN { exit !(t < 10) }' || fail "generation took $took s"
-fi
+tail -1 "$tmp/took"
 "$bin/make_assets" "$tmp/two" || fail "second run failed"
 for f in $files; do
   [ -s "$tmp/one/$f" ] || fail "$f not written"

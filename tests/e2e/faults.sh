@@ -13,6 +13,7 @@ chmod 755 "$WORK"
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 REPLAYS="$SOURCE_DIR/tests/replays"
+source "$SOURCE_DIR/tests/e2e/program_checks.bash"
 
 export XDG_RUNTIME_DIR="$WORK"
 unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
@@ -134,16 +135,12 @@ play closed "$WORK/box-quit.txt" 1000 || fail "closed in the box: exit $?"
 save_whole closed || fail "closed in the box: the save changed"
 
 # 6. No audio device, in a real window on a virtual display.
-if command -v xvfb-run >/dev/null; then
-    folder noaudio
-    WORK=$WORK GAME=$GAME REPLAY="$REPLAYS/first_battle.txt" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-        unset KIT_HEADLESS
-        cd "$WORK/noaudio" && SDL_AUDIODRIVER=no_such_driver KIT_REPLAY="$REPLAY" KIT_FRAMES=200 "$GAME" 2>"$WORK/noaudio.err"' ||
-        { tail "$WORK/noaudio.err"; fail "no audio device: exit $?"; }
-    grep -qi audio "$WORK/noaudio.err" || fail "no audio device: the kit did not log it"
-    save_whole noaudio || fail "no audio device: the save changed"
-    tried=$((tried + 1))
-else
-    fail "xvfb-run is not installed"
-fi
+folder noaudio
+WORK=$WORK GAME=$GAME REPLAY="$REPLAYS/first_battle.txt" on_display bash -c '
+    unset KIT_HEADLESS
+    cd "$WORK/noaudio" && SDL_AUDIODRIVER=no_such_driver KIT_REPLAY="$REPLAY" KIT_FRAMES=200 "$GAME" 2>"$WORK/noaudio.err"' ||
+    { tail "$WORK/noaudio.err"; fail "no audio device: exit $?"; }
+grep -qi audio "$WORK/noaudio.err" || fail "no audio device: the kit did not log it"
+save_whole noaudio || fail "no audio device: the save changed"
+tried=$((tried + 1))
 echo "faults: $((tried + 7)) faults survived"

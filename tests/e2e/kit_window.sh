@@ -1,12 +1,13 @@
 #!/bin/bash
 # The kit's real SDL window under a virtual X display: it opens at 640 x 480, presents frames
-# at about 60 Hz, ends by KIT_FRAMES with exit code 0, a second copy with the same title is
-# refused while the first runs, and ProcessMessage holds while the window is inactive.
+# no faster than 60 Hz, ends by KIT_FRAMES or a close with exit code 0, a second copy with the
+# same title is refused while the first runs, and ProcessMessage holds while the window is inactive.
 set -u
 BIN_DIR=$1
+export CHECKS=$2/tests/e2e/program_checks.bash
+source "$CHECKS"
 PROBE="$BIN_DIR/kit_window_probe"
 [ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PROBE WORK
@@ -15,9 +16,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A title of its own, so parallel runs of this test do not lock each other out.
 export TITLE="kit window probe $$"
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+fail() { echo "FAIL: $*"; exit 1; }
+on_display bash -c '
     set -u
-    unset KIT_HEADLESS KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR
+    source "$CHECKS"
+    unset KIT_HEADLESS KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAMES
     fail() { echo "FAIL: $*"; exit 1; }
 
     # 1. A short run: a few frames, exit 0, one frame log line per present.
@@ -27,28 +30,30 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     [ "$(cat "$WORK/short.out")" = 5 ] || fail "short run made $(cat "$WORK/short.out") frames, not 5"
     [ "$(wc -l <"$WORK/short.log")" -eq 5 ] || fail "frame log has $(wc -l <"$WORK/short.log") lines"
 
-    # 2. A longer run in the background: the window is there, the lock holds.
+    # 2. A run in the background until it is closed: the window is there, the lock holds.
     start=$(date +%s%N)
-    KIT_FRAMES=90 "$PROBE" "$TITLE" >"$WORK/long.out" 2>"$WORK/long.err" &
+    KIT_FRAME_LOG="$WORK/long.frames" "$PROBE" "$TITLE" >"$WORK/long.out" 2>"$WORK/long.err" &
     pid=$!
-    found=""
-    for _ in $(seq 50); do
-        if xwininfo -root -tree 2>/dev/null | grep -F "\"$TITLE\"" >"$WORK/tree"; then found=1; break; fi
-        sleep 0.05
-    done
-    [ -n "$found" ] || { kill $pid; fail "no window titled \"$TITLE\" appeared"; }
+    window() { xwininfo -root -tree 2>/dev/null | grep -F "\"$TITLE\"" >"$WORK/tree"; }
+    wait_for $pid window || { kill $pid; cat "$WORK/long.err"; fail "no window titled \"$TITLE\" appeared"; }
     grep -q "640x480" "$WORK/tree" || { cat "$WORK/tree"; kill $pid; fail "the window is not 640x480"; }
     KIT_FRAMES=5 "$PROBE" "$TITLE" >/dev/null 2>"$WORK/second.err"
     rc=$?
     [ $rc -eq 255 ] || { kill $pid; fail "a second copy with the same title exited $rc, not -1"; }
     grep -q "another copy" "$WORK/second.err" || fail "the refused copy logged nothing"
+    # Enough frames to tell a pacer by, then a close (SDL turns SIGTERM into one).
+    presented() { [ -s "$WORK/long.frames" ] && [ "$(wc -l <"$WORK/long.frames")" -ge 60 ]; }
+    wait_for $pid presented || { kill $pid; fail "the window presented no 60 frames"; }
+    kill -TERM $pid
     wait $pid
     rc=$?
     end=$(date +%s%N)
-    [ $rc -eq 0 ] || { cat "$WORK/long.err"; fail "long run exited $rc"; }
-    # 90 frames at 60 Hz take 1.5 s; a missing pacer would finish in a blink.
-    ms=$(( (end - start) / 1000000 ))
-    [ $ms -ge 1200 ] || fail "90 frames took only $ms ms: presents are not paced"
+    [ $rc -eq 0 ] || { cat "$WORK/long.err"; fail "the run closed exited $rc"; }
+    # At 60 Hz a frame takes 16.7 ms at least, however slow the machine; a missing pacer would
+    # make hundreds in each of these milliseconds.
+    ms=$(( (end - start) / 1000000 )) frames=$(cat "$WORK/long.out")
+    [ "$frames" -ge 60 ] || fail "the probe counted $frames frames, the log more"
+    [ $((frames * 15)) -le $ms ] || fail "$frames frames in $ms ms: presents are not paced"
 
     # 3. Once the first copy has ended, the title is free again.
     KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>&1 || fail "the title stayed locked after the first copy ended"

@@ -1,6 +1,27 @@
 # Checks every program must pass, for the end-to-end scripts (sourced, not run). They use the
 # caller's fail, WORK and BIN_DIR.
 
+# wait_for PID COMMAND...: runs COMMAND every tenth of a second until it succeeds; fails once PID
+# has ended without it, or after HANG_SECONDS (600), which only a hang reaches: a slow machine
+# only waits longer.
+wait_for() {
+    local pid=$1 deadline=$((SECONDS + ${HANG_SECONDS:-600}))
+    shift
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || { "$@"; return; }
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# on_display COMMAND...: runs it on a virtual X display of its own. The server must not reset
+# when its last client leaves (a window opened in that moment fails to connect), and SDL must not
+# then fall back to its offscreen driver, where no window would ever appear.
+on_display() {
+    command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"
+}
+
 # check_exits PROGRAM DIR: Escape ends it after the frame's present, a closed window before it;
 # both exit 0.
 check_exits() {
@@ -19,18 +40,19 @@ check_exits() {
 }
 
 # check_one_copy PROGRAM DIR TITLE: in a real window on a virtual display, a second copy and a
-# window of the same title are refused with -1 while the first runs.
+# window of the same title are refused with -1 while the first runs; closed, the first ends with 0.
 check_one_copy() {
-    command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-    PROG=$1 DIR=$2 TITLE=$3 WORK=$WORK BIN_DIR=$BIN_DIR xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    PROG=$1 DIR=$2 TITLE=$3 WORK=$WORK BIN_DIR=$BIN_DIR CHECKS=${BASH_SOURCE[0]} on_display bash -c '
         set -u
-        unset KIT_HEADLESS
+        source "$CHECKS"
+        unset KIT_HEADLESS KIT_FRAMES
         export SDL_AUDIODRIVER=dummy
         cd "$DIR"
-        KIT_FRAMES=150 KIT_FRAME_LOG="$WORK/first.frames" "$PROG" 2>"$WORK/first.err" &
+        # It runs until the checks close it (SDL turns SIGTERM into a closed window).
+        KIT_FRAME_LOG="$WORK/first.frames" "$PROG" 2>"$WORK/first.err" &
         pid=$!
-        for _ in $(seq 100); do [ -s "$WORK/first.frames" ] && break; sleep 0.05; done
-        [ -s "$WORK/first.frames" ] || { kill $pid; cat "$WORK/first.err"; echo "FAIL: the first copy did not start"; exit 1; }
+        wait_for $pid test -s "$WORK/first.frames" ||
+            { kill $pid; cat "$WORK/first.err"; echo "FAIL: the first copy did not start"; exit 1; }
         KIT_FRAMES=5 "$PROG" 2>"$WORK/second.err"
         rc=$?
         [ $rc -eq 255 ] || { kill $pid; echo "FAIL: a second copy exited $rc, not -1"; exit 1; }
@@ -39,6 +61,7 @@ check_one_copy() {
         KIT_FRAMES=5 "$BIN_DIR/kit_window_probe" "$TITLE" >/dev/null 2>&1
         rc=$?
         [ $rc -eq 255 ] || { kill $pid; echo "FAIL: the title is not \"$TITLE\" (a window of that title exited $rc)"; exit 1; }
+        kill -TERM $pid
         wait $pid
         rc=$?
         [ $rc -eq 0 ] || { cat "$WORK/first.err"; echo "FAIL: the first copy exited $rc"; exit 1; }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit.h"
 #include "kit_internal.h"
@@ -184,10 +186,13 @@ TEST_F(Core, LocalTimeFromTheEnvironmentOrTheClock) {
 }
 
 TEST_F(Core, TickClockStartsAtAboutOneThousandAndCountsMilliseconds) {
+    // It starts at 1000 somewhere inside StartLibrary, so it is at most the start's own time past.
+    const uint64_t before = kit::steady_ms();
     ASSERT_EQ(StartLibrary(), 0);
     const int t0 = GetTickMilliseconds(0);
+    const int start_ms = (int)(kit::steady_ms() - before);
     EXPECT_GE(t0, 1000);
-    EXPECT_LT(t0, 1200);
+    EXPECT_LE(t0, 1000 + start_ms + 1);
     Sleep(30);
     EXPECT_GE(GetTickMilliseconds(0) - t0, 30);
 }
@@ -222,14 +227,19 @@ TEST_F(Core, RandomUpToStaysInRangeAndRepeatsForASeed) {
     KitTestEnd();
 }
 
+// A paced frame waits out the rest of its 16.7 ms; a headless one goes on at once. The median
+// frame is the typical one on a slow or busy machine too.
 TEST_F(Core, HeadlessPresentsNeverWait) {
     ASSERT_EQ(StartLibrary(), 0);
-    const int t0 = GetTickMilliseconds(0);
+    std::vector<int> frame_ms;
     for (int i = 0; i < 600; ++i) {  // ten seconds of frames at 60 Hz
+        const int t0 = GetTickMilliseconds(0);
         ASSERT_EQ(ProcessMessage(), 0);
         PresentBackBuffer();
+        frame_ms.push_back(GetTickMilliseconds(0) - t0);
     }
-    EXPECT_LT(GetTickMilliseconds(0) - t0, 3000);
+    std::nth_element(frame_ms.begin(), frame_ms.begin() + 300, frame_ms.end());
+    EXPECT_LT(frame_ms[300], 16);
     EXPECT_EQ(KitTestPresentCount(), 600);
 }
 

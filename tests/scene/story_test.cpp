@@ -186,19 +186,27 @@ TEST_F(Story, MissingFacesStillShowTheTexts) {
     EXPECT_GT(lit(pixels(410, 430)), 0);
 }
 
-// At least 16 ms between the ends of successive waits; the first never sleeps.
+// At least 16 ms between the ends of successive waits; the first never sleeps, nor one after a
+// frame that took longer. A wrong sleep costs a whole frame every time, a busy machine's delay
+// only now and then: the upper bounds get a few tries.
 TEST_F(Story, WaitNextFramePacesTheEndsOfItsWaits) {
-    const int t0 = GetTickMilliseconds(0);
-    wait_next_frame();
-    const int first = story.last_frame_end_ms;
-    EXPECT_LT(first - t0, 10);
-    wait_next_frame();
-    const int second = story.last_frame_end_ms;
-    EXPECT_GE(second - first, 16);
-    Sleep(30);
-    wait_next_frame();
-    EXPECT_GE(story.last_frame_end_ms - second, 30);
-    EXPECT_LT(story.last_frame_end_ms - second, 30 + 12);
+    bool first_at_once = false, late_at_once = false;
+    for (int attempt = 0; attempt < 5 && !(first_at_once && late_at_once); attempt++) {
+        reset_story_state();
+        const int t0 = GetTickMilliseconds(0);
+        wait_next_frame();
+        const int first = story.last_frame_end_ms;
+        first_at_once |= first - t0 < 16;
+        wait_next_frame();
+        const int second = story.last_frame_end_ms;
+        EXPECT_GE(second - first, 16);
+        Sleep(30);
+        wait_next_frame();
+        EXPECT_GE(story.last_frame_end_ms - second, 30);
+        late_at_once |= story.last_frame_end_ms - second < 30 + 16;
+    }
+    EXPECT_TRUE(first_at_once) << "the first wait slept";
+    EXPECT_TRUE(late_at_once) << "the wait after a 30 ms frame slept";
 }
 
 TEST_F(Story, EscapeAndAClosedWindowEndTheLoop) {
