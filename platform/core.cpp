@@ -164,7 +164,7 @@ size_t tune_heap() {
     while (threshold >= ((size_t)1 << 20) && mallopt(M_MMAP_THRESHOLD, int(threshold)) != 1) threshold /= 2;
     if (threshold < ((size_t)1 << 20)) return 0;
     if (mallopt(M_TRIM_THRESHOLD, 64 << 20) != 1) return 0;
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_ARENA_MAX, 1);  // refused, the worker's decodes just use an arena of their own
     return threshold;
 }
 

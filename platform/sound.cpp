@@ -618,8 +618,8 @@ int StartSound(SoundHandle h, int play_type, int restart) {
     if (!s) return -1;
     // A device plays the decoded sound, and a silent buffer is busy for its length, so a start
     // waits for its decode; except a silent loop, which needs neither: busy until halted. It is
-    // recorded at once, as its file opened at load, and a file that opens decodes (its decode
-    // fails after that only for want of memory).
+    // recorded at once, as its file opened at load, and a file that opens decodes: libmpg123
+    // resyncs over damage, and gave up on none of thousands of damaged tunes the mixer opened.
     if (s->decode && (!snd.silent || play_type != PLAY_LOOP)) {
         settle(*s, true);
         if (s->failed) return -1;
