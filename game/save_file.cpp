@@ -1,8 +1,11 @@
 #include "save_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "battle_state.h"
 #include "box_state.h"
@@ -28,15 +31,50 @@ void set_starting_slots() {
     for (int k = 1; k <= SLOT_COUNT; k++) player.slots[k - 1] = k;
 }
 
-// Every character reaches the disk before the rename, so a crash leaves the old save or the new one.
-bool write_temp_save(const char* chars) {
+// One line on stderr for a save that did not happen: the screens say nothing of it.
+void report_unsaved(const char* why, int error) {
+    std::fprintf(stderr, "cardbattle: %s not saved: %s (%s); it stays as it was\n", save_name, why,
+                 std::strerror(error));
+}
+
+// Every character reaches the disk before the rename, so a crash leaves the old save or the new
+// one. The new file takes the old one's permission bits, since the rename would otherwise drop
+// them.
+bool write_temp_save(const char* chars, const struct stat* old) {
     FILE* f = std::fopen(save_temp_name, "wt");
-    if (f == nullptr) return false;
-    bool ok = std::fwrite(chars, 1, save_length, f) == size_t(save_length);
-    ok = std::fflush(f) == 0 && ok;
+    if (f == nullptr) {
+        report_unsaved("its new copy hako.txt.tmp cannot be created", errno);
+        return false;
+    }
+    bool ok = old == nullptr || fchmod(fileno(f), old->st_mode & 07777) == 0;
+    if (!ok) report_unsaved("the old one's permissions cannot be kept", errno);
+    if (ok) {
+        ok = std::fwrite(chars, 1, save_length, f) == size_t(save_length) && std::fflush(f) == 0;
+        if (!ok) report_unsaved("its new copy cannot be written", errno);
+    }
     if (ok) fsync(fileno(f));  // best effort: some file systems refuse it
-    ok = std::fclose(f) == 0 && ok;
+    if (std::fclose(f) != 0 && ok) {
+        report_unsaved("its new copy cannot be written", errno);
+        ok = false;
+    }
     return ok;
+}
+
+// Whether the characters are what a save of the game's own holds: 88 of them, each 0-9 or ':'.
+void report_foreign_save(const char* chars, int count) {
+    if (count != save_length) {
+        std::fprintf(stderr, "cardbattle: %s is not a save of this game (%s%d characters, not %d); read as far as it goes\n",
+                     save_name, count >= save_read_limit ? "at least " : "", count, save_length);
+        return;
+    }
+    for (int i = 0; i < count; i++)
+        if (chars[i] < '0' || chars[i] > ':') {
+            std::fprintf(stderr,
+                         "cardbattle: %s is not a save of this game (character %d is not 0-9 or ':'); such "
+                         "characters read as 0\n",
+                         save_name, i + 1);
+            return;
+        }
 }
 
 }  // namespace
@@ -87,6 +125,7 @@ void load_game() {
         chars[count++] = char(c);
     }
     std::fclose(f);
+    report_foreign_save(chars, count);
     read_save_chars(chars, count);
 }
 
@@ -95,5 +134,20 @@ void save_game() {
     if (dat != nullptr) std::fclose(dat);
     char chars[save_length];
     write_save_chars(chars);
-    if (!write_temp_save(chars) || std::rename(save_temp_name, save_name) != 0) std::remove(save_temp_name);
+    // A save the player may not write is left alone, as one that cannot be created is: the
+    // rename would replace it all the same.
+    struct stat old;
+    const bool exists = stat(save_name, &old) == 0;
+    if (exists && access(save_name, W_OK) != 0) {
+        report_unsaved("you may not write it", errno);
+        return;
+    }
+    if (!write_temp_save(chars, exists ? &old : nullptr)) {
+        std::remove(save_temp_name);
+        return;
+    }
+    if (std::rename(save_temp_name, save_name) != 0) {
+        report_unsaved("its new copy cannot take its place", errno);
+        std::remove(save_temp_name);
+    }
 }

@@ -1,6 +1,5 @@
 // The kit's life cycle: start (environment, lock, backend), the loop calls, the frame log and end.
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -145,27 +144,24 @@ FILE* open_log(const std::string& path, const char* what) {
     return f;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KIT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIT_ASAN 1
-#endif
-#endif
-
 // Loading decodes each sheet through several picture-sized buffers in turn. Kept in the heap
 // once freed, they are reused by the next sheet instead of being given back to the system and
 // faulted in afresh: allocations up to the mmap threshold come from the heap, and the trim
 // threshold keeps what is freed. One arena for every thread, so the sound worker's decodes
-// reuse them too. Returns the threshold glibc took (0: none). Before 2.35 glibc refuses more
-// than 32 MiB on 64-bit (16 MiB on 32-bit), so it tries that and less.
+// reuse them too. Returns the threshold glibc took (0: none). 64-bit glibc takes at most 32 MiB,
+// so it tries that and less; 32-bit glibc (up to 2.34) takes no more than 512 KiB, below the
+// 1 MiB at which it gives up, so nothing is tuned there.
 size_t tune_heap() {
+#if KIT_HEAP_TUNING
     size_t threshold = (size_t)32 << 20;
     while (threshold >= ((size_t)1 << 20) && mallopt(M_MMAP_THRESHOLD, int(threshold)) != 1) threshold /= 2;
     if (threshold < ((size_t)1 << 20)) return 0;
     if (mallopt(M_TRIM_THRESHOLD, 64 << 20) != 1) return 0;
     mallopt(M_ARENA_MAX, 1);  // refused, the worker's decodes just use an arena of their own
     return threshold;
+#else
+    return 0;
+#endif
 }
 
 // Faulting fresh memory in a 4 KiB page at a time is the largest cost of loading on a virtual
@@ -174,7 +170,7 @@ size_t tune_heap() {
 // mmap threshold so they come from the heap, and keeps it (the trim threshold), untouched until
 // used. Where the system gives no huge pages the mark does nothing.
 void reserve_huge_heap(size_t threshold) {
-#if !defined(KIT_ASAN)
+#if KIT_HEAP_TUNING
     static bool reserved = false;
     if (reserved || threshold == 0) return;
     reserved = true;
@@ -218,6 +214,7 @@ int start_with(const Config& c) {
     }
     g_config = c;
     g_presents = 0;
+    reset_missing_files();
     reserve_huge_heap(tune_heap());
     g_test_closed = false;
     if (!c.headless) {
@@ -313,6 +310,7 @@ int PresentBackBuffer() {
             }
     }
     if (draw_trace()) trace_present(n, buffer_hash(px, kScreenW * kScreenH));
+    flush_missing_files(false);
     g_backend->present(px);
     g_presents = n + 1;
     input_on_present(g_presents);
@@ -321,6 +319,7 @@ int PresentBackBuffer() {
 
 int EndLibrary() {
     if (!g_started) return -1;
+    flush_missing_files(true);
     sound_shut_down();
     text_shut_down();
     release_images();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "kit_internal.h"
 
@@ -96,7 +98,10 @@ bool load_bmp(const char* file, Image* out) {
     std::vector<uint8_t> bytes;
     FILE* f = fopen(file, "rb");
     if (!f) {
-        log_line("picture %s did not load: cannot open it", file);
+        if (errno == ENOENT)
+            log_missing_file("picture", file);
+        else
+            log_line("picture %s did not load: %s", file, strerror(errno));
         return false;
     }
     // A file of known size is read in one piece (just past the decoder's limit at most, so a

@@ -8,6 +8,25 @@
 
 #include "kit.h"
 
+// The start tunes glibc's heap (core.cpp). Not elsewhere, and not under a sanitizer that brings
+// its own allocator, where glibc's settings mean nothing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KIT_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KIT_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(KIT_OWN_ALLOCATOR)
+#include <malloc.h>
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD) && defined(M_ARENA_MAX)
+#define KIT_HEAP_TUNING 1
+#endif
+#endif
+#ifndef KIT_HEAP_TUNING
+#define KIT_HEAP_TUNING 0
+#endif
+
 namespace kit {
 
 constexpr int kScreenW = 640;
@@ -95,6 +114,11 @@ void release_sound(SoundHandle h);
 
 // The kit's own log: one line on standard error.
 void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A picture or sound file that is not in the current folder. The first names the folder; the
+// others are gathered into one line, logged at a present once loading has stopped, or at the end.
+void log_missing_file(const char* kind, const char* file);
+void flush_missing_files(bool at_end);
+void reset_missing_files();
 
 // Test hooks (kit_testing.h reads these).
 struct DrawCall {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -597,7 +598,10 @@ SoundHandle LoadSoundFile(const char* file, int buffers, int /*unused*/) {
     }
     std::vector<uint8_t> bytes;
     if (!read_file(file, &bytes)) {
-        kit::log_line("sound %s did not load: cannot open it", file);
+        if (errno == ENOENT)
+            kit::log_missing_file("sound", file);
+        else
+            kit::log_line("sound %s did not load: %s", file, strerror(errno));
         return -1;
     }
     return kit::load_sound_bytes(file, std::move(bytes), buffers);

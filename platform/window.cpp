@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "kit_internal.h"
 
@@ -146,13 +148,40 @@ void wait_while_inactive() {
     g_next_frame_us = 0;  // no catching up on the frames spent waiting
 }
 
+// A display that cannot be opened is an error: left to itself SDL would fall back to its offscreen
+// driver and run unseen, holding the one-copy lock. A driver the user names is taken as named.
+bool start_video() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        log_line("video could not start on SDL_VIDEODRIVER=%s: %s", chosen, SDL_GetError());
+        return false;
+    }
+    const struct {
+        const char* driver;
+        const char* variable;
+        const char* kind;
+    } displays[] = {{"x11", "DISPLAY", "X11"}, {"wayland", "WAYLAND_DISPLAY", "Wayland"}};
+    std::string tried;
+    for (const auto& d : displays) {
+        const char* name = getenv(d.variable);
+        if (!name || !*name) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, d.driver);
+        const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (up) return true;
+        if (!tried.empty()) tried += "; ";
+        tried += std::string("the ") + d.kind + " display " + name + " (" + d.variable + "): " + SDL_GetError();
+    }
+    log_line("no display could be opened: %s (KIT_HEADLESS=1 runs without one)",
+             tried.empty() ? "none is set" : tried.c_str());
+    return false;
+}
+
 bool start(const char* title, bool windowed) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log_line("video could not start: %s", SDL_GetError());
-        return false;
-    }
+    if (!start_video()) return false;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW, kScreenH, flags);

@@ -2,7 +2,9 @@
 // and a save that either replaces "hako.txt" whole or leaves the old one alone.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -194,7 +196,11 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldOne) {
     stage_map.stage_progress = 12;
     ASSERT_EQ(mkdir("hako.txt.tmp", 0755), 0);  // the temporary file cannot be created
     write_file("hako.txt.tmp/keep", "x");
+    testing::internal::CaptureStderr();
     save_game();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("hako.txt not saved"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(read_file("hako.txt"), old);
     EXPECT_TRUE(exists("hako.txt.tmp/keep"));
     EXPECT_TRUE(exists("hako.dat"));  // the companion comes first, whatever becomes of the save
@@ -204,11 +210,71 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldOne) {
     ScratchDir other;
     ASSERT_EQ(mkdir("hako.txt", 0755), 0);
     write_file("hako.txt/keep", "x");
+    testing::internal::CaptureStderr();
     save_game();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("hako.txt not saved"), std::string::npos);
     EXPECT_TRUE(exists("hako.txt/keep"));
     EXPECT_FALSE(exists("hako.txt.tmp"));
     load_game();  // a folder reads as a file of nothing
     EXPECT_EQ(stage_map.stage_progress, 0);
+}
+
+mode_t mode_of(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The rename puts a new file in the old one's place: it must not drop the player's permissions,
+// nor replace a file the player may not write.
+TEST_F(SaveFile, ASaveKeepsThePermissionsTheOldOneHad) {
+    write_file("hako.txt", default_slots + "03:" + std::string(65, '1'));
+    ASSERT_EQ(chmod("hako.txt", 0640), 0);
+    stage_map.stage_progress = 6;
+    save_game();
+    EXPECT_EQ(read_file("hako.txt").substr(20, 2), "06");
+    EXPECT_EQ(mode_of("hako.txt"), mode_t(0640));
+
+    ASSERT_EQ(chmod("hako.txt", 0444), 0);
+    const std::string before = read_file("hako.txt");
+    stage_map.stage_progress = 9;
+    testing::internal::CaptureStderr();
+    save_game();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (geteuid() == 0) {  // root may write it, and the save keeps its bits
+        EXPECT_EQ(read_file("hako.txt").substr(20, 2), "09");
+    } else {
+        EXPECT_EQ(read_file("hako.txt"), before);
+        EXPECT_NE(said.find("hako.txt not saved"), std::string::npos) << said;
+    }
+    EXPECT_EQ(mode_of("hako.txt"), mode_t(0444));
+    EXPECT_FALSE(exists("hako.txt.tmp"));
+}
+
+// A save the game did not write is still read as the game reads it, with one line saying so.
+TEST_F(SaveFile, AForeignSaveIsReadAndReported) {
+    const std::string good = default_slots + "05:" + std::string(65, '1');
+    const struct {
+        const char* name;
+        std::string file;
+        bool reported;
+    } cases[] = {
+        {"the game's own", good, false},
+        {"short", default_slots, true},
+        {"long", good + "\n", true},
+        {"foreign characters", default_slots + "05:" + std::string(64, '1') + "x", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_game_state();
+        write_file("hako.txt", c.file);
+        testing::internal::CaptureStderr();
+        load_game();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("hako.txt is not a save of this game") != std::string::npos, c.reported) << said;
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(player.slots[9], 10);
+        EXPECT_EQ(stage_map.stage_progress, 5 * (c.file.size() > 20));
+    }
 }
 
 }  // namespace

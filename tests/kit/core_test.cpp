@@ -1,10 +1,10 @@
 // The kit's life cycle: environment, frame log and screenshots, clock and chance, the title lock.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -265,6 +265,90 @@ TEST_F(Core, WithoutADisplayAWindowedStartFails) {
     if (wayland) setenv("WAYLAND_DISPLAY", w.c_str(), 1);
 }
 
+// An environment variable changed for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+// A display nobody serves is no display: SDL must not stand in its offscreen driver, which would
+// run unseen and hold the title's lock.
+TEST_F(Core, ADisplayNobodyServesFailsTheStartAndNamesIt) {
+    int n = 7000 + getpid() % 2000;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
+    const std::string display = ":" + std::to_string(n);
+    ScopedEnv headless("KIT_HEADLESS", nullptr), x("DISPLAY", display.c_str()), w("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", nullptr), run("XDG_RUNTIME_DIR", testing::TempDir().c_str());
+    const std::string title = "kit display test " + std::to_string(getpid());
+    SetWindowTitle(title.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(StartLibrary(), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(display), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    const int fd = kit::lock_title(title);
+    EXPECT_GE(fd, 0) << "the failed start left its lock behind";
+    if (fd >= 0) close(fd);
+    SetWindowTitle("kit");
+}
+
+// SIGINT and SIGTERM close a headless run as a close button closes a window; a signal the caller
+// ignores stays ignored, and the end gives the old handlers back.
+TEST_F(Core, SignalsCloseAHeadlessRun) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        ASSERT_EQ(KitTestStart(), 0);
+        EXPECT_EQ(ProcessMessage(), 0);
+        raise(sig);
+        EXPECT_EQ(ProcessMessage(), -1);
+        KitTestEnd();
+        struct sigaction now;
+        sigaction(sig, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+    signal(SIGINT, SIG_IGN);
+    ASSERT_EQ(KitTestStart(), 0);
+    struct sigaction now;
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    raise(SIGINT);
+    EXPECT_EQ(ProcessMessage(), 0);
+    KitTestEnd();
+    signal(SIGINT, SIG_DFL);
+
+    // A second signal, while the program ends, ends it at once.
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (KitTestStart() != 0) _exit(3);
+        raise(SIGTERM);
+        if (ProcessMessage() != -1) _exit(4);
+        raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 // A child process tries the lock; its exit status says what it got.
 int child_lock(const std::string& title) {
     pid_t pid = fork();
@@ -289,16 +373,22 @@ TEST(TitleLock, ASecondCopyWithTheSameTitleIsRefused) {
 
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // The start grows the heap by its reserved stretch and keeps it: had glibc refused the mmap
 // threshold, the stretch would be mapped apart and given back at once.
 TEST(Heap, TheStartKeepsItsStretchInTheHeap) {
+#if KIT_HEAP_TUNING && defined(__GLIBC_PREREQ)
+#if __GLIBC_PREREQ(2, 33)
     ASSERT_EQ(KitTestStart(), 0);
     EXPECT_GE(mallinfo2().arena, size_t(48) << 20);
     KitTestEnd();
+#else
+    GTEST_SKIP() << "glibc before 2.33 has no mallinfo2 to read the heap's size";
+#endif
+#else
+    GTEST_SKIP() << "the kit tunes no heap here (not glibc, or a sanitizer's own allocator)";
+#endif
 }
 
 }  // namespace
-#endif

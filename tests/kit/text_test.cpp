@@ -1,5 +1,6 @@
 // Text drawing: placement, advances, faces, clipping and the format limit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -233,7 +234,10 @@ TEST_F(TextTest, OddInputDrawsSafely) {
 }
 
 TEST(TextWithoutFonts, MissingFontDrawsNothingAndComesBackWithTheFont) {
-    std::string conf = std::string(BIN_DIR) + "/no-fonts.conf";
+    // In a folder of this run's own: suites run side by side would read each other's file.
+    char folder[] = "/tmp/kit-text-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string conf = std::string(folder) + "/no-fonts.conf";
     FILE* f = std::fopen(conf.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
@@ -256,6 +260,8 @@ TEST(TextWithoutFonts, MissingFontDrawsNothingAndComesBackWithTheFont) {
     EXPECT_FALSE(draw_and_measure(10, 10, "ターン").empty());
     KitTestEnd();
     EXPECT_EQ(DrawTextAt(10, 10, "ターン", 0xFFFFFF), -1);  // the kit is not running
+    std::remove(conf.c_str());
+    rmdir(folder);
 }
 
 }  // namespace
