@@ -2,7 +2,7 @@
 # What a player's folder or machine can throw at cardbattle, each survived with nothing lost: a
 # read-only folder, a save cut off between writing and replacing, damaged pictures and sounds in
 # place of each file, no font, no audio device, and the window closed in the middle of a battle and
-# of the box.
+# of the box, a folder without the files, a read-only save, signals, and a display nobody serves.
 set -u
 BIN_DIR=$1
 SOURCE_DIR=$2
@@ -40,27 +40,46 @@ play() {
 }
 save_whole() { [ "$(cat "$WORK/$1/hako.txt")" = "$SAVE" ]; }
 
-# 1. A read-only play folder: leaving the box cannot save; the game goes on and the old save stays.
+# as_player NAME REPLAY FRAMES: runs the game there as an ordinary user (root writes anywhere, so
+# as nobody, from a copy nobody can reach); the exit code is the result.
+as_player() {
+    if [ "$(id -u)" = 0 ]; then
+        command -v setpriv >/dev/null || fail "setpriv is not installed"
+        cp "$GAME" "$WORK/cardbattle"
+        cp "$2" "$WORK/replay.txt"
+        chmod 755 "$WORK/cardbattle"
+        chmod 644 "$WORK/replay.txt"
+        (cd "$WORK/$1" && HOME="$WORK" KIT_REPLAY="$WORK/replay.txt" KIT_FRAMES=$3 \
+            setpriv --reuid=65534 --regid=65534 --clear-groups "$WORK/cardbattle" 2>"$WORK/$1.err")
+    else
+        (cd "$WORK/$1" && KIT_REPLAY="$2" KIT_FRAMES=$3 "$GAME" 2>"$WORK/$1.err")
+    fi
+}
+# told NAME: the game said once that hako.txt was not saved.
+told() { [ "$(grep -c 'hako.txt not saved' "$WORK/$1.err")" -ge 1 ]; }
+
+# 1. A read-only play folder: leaving the box cannot save; the game goes on, the old save stays
+# and the player is told.
 folder readonly
 chmod a-w "$WORK/readonly"
-if [ "$(id -u)" = 0 ]; then
-    # root writes anywhere, so the game runs as nobody, from a copy nobody can reach
-    command -v setpriv >/dev/null || fail "setpriv is not installed"
-    cp "$GAME" "$WORK/cardbattle"
-    cp "$REPLAYS/box_tour.txt" "$WORK/box_tour.txt"
-    chmod 755 "$WORK/cardbattle"
-    chmod 644 "$WORK/box_tour.txt"
-    (cd "$WORK/readonly" && HOME="$WORK" KIT_REPLAY="$WORK/box_tour.txt" KIT_FRAMES=600 \
-        setpriv --reuid=65534 --regid=65534 --clear-groups "$WORK/cardbattle" 2>"$WORK/readonly.err")
-else
-    play readonly "$REPLAYS/box_tour.txt" 600
-fi
+as_player readonly "$REPLAYS/box_tour.txt" 600
 rc=$?
 [ $rc -eq 0 ] || { tail "$WORK/readonly.err"; fail "a read-only folder: exit $rc"; }
 ! grep -q "could not be read" "$WORK/readonly.err" || fail "a read-only folder: the replay was not read"
 save_whole readonly || fail "a read-only folder: the old save changed"
 [ ! -e "$WORK/readonly/hako.txt.tmp" ] || fail "a read-only folder: a half save was left"
+told readonly || fail "a read-only folder: the skipped save was not reported"
 chmod u+w "$WORK/readonly"
+
+# 1b. A read-only save in a folder the player may write: the rename would replace it, so the save
+# is skipped as if it could not be created; the file keeps its bytes and its mode.
+folder rosave
+chmod 0444 "$WORK/rosave/hako.txt"
+[ "$(id -u)" != 0 ] || chown -R 65534:65534 "$WORK/rosave"
+as_player rosave "$REPLAYS/box_tour.txt" 600 || { tail "$WORK/rosave.err"; fail "a read-only save: exit $?"; }
+save_whole rosave || fail "a read-only save: it changed"
+[ "$(stat -c %a "$WORK/rosave/hako.txt")" = 444 ] || fail "a read-only save: its mode is now $(stat -c %a "$WORK/rosave/hako.txt")"
+told rosave || fail "a read-only save: the skipped save was not reported"
 
 # 2. A save cut off after the new file is written and before it replaces the old one.
 SHIM="$BIN_DIR/librename_crash.so"
@@ -134,7 +153,53 @@ echo "52 quit" >>"$WORK/box-quit.txt"
 play closed "$WORK/box-quit.txt" 1000 || fail "closed in the box: exit $?"
 save_whole closed || fail "closed in the box: the save changed"
 
-# 6. No audio device, in a real window on a virtual display.
+# 6. Started from a folder without the files: a line naming the folder, not one per file; it still
+# runs and ends as ever.
+mkdir "$WORK/empty"
+for prog in "$GAME" "$STORY"; do
+    (cd "$WORK/empty" && KIT_FRAMES=30 "$prog" 2>"$WORK/empty.err") || fail "an empty folder: $(basename "$prog") exit $?"
+    lines=$(grep -c 'not in\|not there\|did not load' "$WORK/empty.err")
+    [ "$lines" -le 3 ] || { cat "$WORK/empty.err"; fail "an empty folder: $lines lines about missing files"; }
+    grep -qF "$WORK/empty" "$WORK/empty.err" || { cat "$WORK/empty.err"; fail "an empty folder: the folder is not named"; }
+done
+[ ! -e "$WORK/empty/hako.txt" ] || fail "an empty folder: a save was made there"
+
+# 7. SIGTERM and SIGINT end a headless run with no frame limit as a closed window does: exit 0,
+# the save as it was. (Started with the default dispositions: a background job ignores SIGINT.)
+for sig in TERM INT; do
+    folder signal
+    rm -f "$WORK/signal.frames"
+    (cd "$WORK/signal" && exec env --default-signal=INT,TERM KIT_FRAME_LOG="$WORK/signal.frames" "$GAME" 2>"$WORK/signal.err") &
+    pid=$!
+    running() { [ -s "$WORK/signal.frames" ] && [ "$(wc -l <"$WORK/signal.frames")" -ge 20 ]; }
+    wait_for $pid running || { kill -9 $pid; fail "SIG$sig: the game did not start"; }
+    kill -$sig $pid
+    wait $pid
+    rc=$?
+    [ $rc -eq 0 ] || { tail "$WORK/signal.err"; fail "SIG$sig: exit $rc, not as at a closed window"; }
+    save_whole signal || fail "SIG$sig: the save changed"
+    tried=$((tried + 1))
+done
+
+# 8. A display that nobody serves: each program fails at once, names it, and leaves no lock, so
+# the next real start is not refused.
+n=$((7000 + $$ % 2000))
+while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+folder display
+for prog in "$GAME" "$STORY"; do
+    (cd "$WORK/display" && env -u KIT_HEADLESS -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$n" KIT_FRAMES=5 \
+        "$prog" 2>"$WORK/display.err")
+    rc=$?
+    [ $rc -eq 255 ] || fail "DISPLAY=:$n with no server: $(basename "$prog") exited $rc, not -1"
+    grep -qF ":$n" "$WORK/display.err" || { cat "$WORK/display.err"; fail "the unserved display :$n is not named"; }
+done
+WORK=$WORK GAME=$GAME on_display bash -c '
+    unset KIT_HEADLESS
+    cd "$WORK/display" && SDL_AUDIODRIVER=dummy KIT_FRAMES=5 "$GAME" 2>"$WORK/display-real.err"' ||
+    { tail "$WORK/display-real.err"; fail "the real start after an unserved display: exit $?"; }
+tried=$((tried + 1))
+
+# 9. No audio device, in a real window on a virtual display.
 folder noaudio
 WORK=$WORK GAME=$GAME REPLAY="$REPLAYS/first_battle.txt" on_display bash -c '
     unset KIT_HEADLESS
