@@ -419,8 +419,8 @@ void decode_later(const std::shared_ptr<Decode>& d) {
             worker.thread = std::thread(decode_loop);
         } catch (const std::system_error&) {
             // No thread to be had (no memory for its stack): the tune decodes here.
-            lock.unlock();
             d->state = Decode::RUNNING;
+            lock.unlock();
             decode_mp3(*d, false);
             finish(*d);
             lock.lock();
