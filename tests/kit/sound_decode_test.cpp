@@ -283,11 +283,13 @@ void load_under_a_memory_limit(const std::string& small, const std::string& larg
     if (KitTestStart() != 0) std::exit(2);
     SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);  // the worker starts while it can
     kit::sound_wait_decoded(first);
+    std::remove(small.c_str());  // this child's own files: the test's body wrote them afresh
     malloc_trim(0);
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(vm_size() + headroom);
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
     SoundHandle h = LoadSoundFile(large.c_str(), 1, -1);
+    std::remove(large.c_str());
     if (h < 0) std::exit(4);  // refused before the decode: not what is tested
     const bool played = StartSound(h, PLAY_BACK, 1) == 0;
     std::exit(played == loads && StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 5);
