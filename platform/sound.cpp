@@ -4,16 +4,19 @@
 //
 // WAV files, and all else but MP3, decode at load. An MP3 (the tunes) is opened at load, which is
 // where a damaged one is refused, and decoded whole on a worker thread in the order loaded, with
-// libmpg123 and an SDL_AudioStream into the mixer's format: the same samples as the mixer's own
-// decode, without the audio device's lock, which the mixer holds for the whole of its decode, so
-// the device never stops mixing for a decode. A call that needs the decoded sound waits for it,
-// and decodes it itself if the worker has not begun it, so it never waits for another's decode.
+// libmpg123, libsamplerate where its rate is not the mixer's, and an SDL_AudioStream into the
+// mixer's format, to its own length. That is done without the audio device's lock, which the
+// mixer holds for the whole of its own decode, so the device never stops mixing for a decode. A
+// call that needs the decoded sound waits for it, and decodes it itself if the worker has not
+// begun it, so it never waits for another's decode.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <mpg123.h>
+#include <samplerate.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -23,7 +26,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -129,27 +134,148 @@ off_t reader_seek(void* handle, off_t offset, int whence) {
     return off_t(r->at);
 }
 
-SDL_AudioFormat sdl_format(int encoding) {
-    switch (encoding) {
-    case MPG123_ENC_SIGNED_8: return AUDIO_S8;
-    case MPG123_ENC_UNSIGNED_8: return AUDIO_U8;
-    case MPG123_ENC_SIGNED_16: return AUDIO_S16SYS;
-    case MPG123_ENC_UNSIGNED_16: return AUDIO_U16SYS;
-    case MPG123_ENC_SIGNED_32: return AUDIO_S32SYS;
-    case MPG123_ENC_FLOAT_32: return AUDIO_F32SYS;
-    default: return 0;
+// The mixer keeps a channel's remaining bytes in an int: it plays nothing of a longer chunk.
+std::atomic<size_t> chunk_limit{INT_MAX};
+
+// Room for n more bytes at the end of out, or null (and why) past the chunk limit.
+uint8_t* grow(std::vector<uint8_t>* out, size_t n, std::string* error) {
+    const size_t at = out->size(), limit = chunk_limit;
+    if (n > limit || at > limit - n) {
+        *error = "longer than the mixer can play";
+        return nullptr;
     }
+    // Past the estimate, a quarter more rather than twice: each move holds the tune twice.
+    if (at + n > out->capacity()) out->reserve(std::min(limit, std::max(at + n, at + at / 4)));
+    out->resize(at + n);
+    return out->data() + at;
 }
 
-// Moves what the stream holds to the end of out.
-bool drain(SDL_AudioStream* stream, std::vector<uint8_t>* out) {
-    SDL_AudioStreamFlush(stream);
-    int n = SDL_AudioStreamAvailable(stream);
-    if (n <= 0) return true;
-    size_t at = out->size();
-    out->resize(at + size_t(n));
-    return SDL_AudioStreamGet(stream, out->data() + at, n) == n;
-}
+// Turns libmpg123's 16-bit samples of one format into the mixer's format, appending them to out
+// as they come, so a tune is held once. Where its rate is not the mixer's, libsamplerate changes
+// it: SDL 2.26's stream loses up to 64 ms of a tune's end, more or less as the blocks put into it
+// fall. SDL's stream then changes the encoding and the channels at the mixer's rate, where it
+// keeps every sample; a tune at the mixer's rate goes through it alone, as it always did.
+class Converter {
+public:
+    Converter() = default;
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() { close(); }
+
+    bool is_open() const { return stream != nullptr; }
+
+    bool open(long rate, int channels, const PcmFormat& to, std::string* error) {
+        close();
+        const bool resampling = rate != to.rate;
+        stream = SDL_NewAudioStream(resampling ? AUDIO_F32SYS : AUDIO_S16SYS, Uint8(channels),
+                                    resampling ? to.rate : int(rate), to.format, Uint8(to.channels), to.rate);
+        if (!stream) {
+            *error = SDL_GetError();
+            return false;
+        }
+        if (resampling) {
+            // The fastest of its band-limited converters: as true to the tone as the MP3 is.
+            int err = 0;
+            src = src_new(SRC_SINC_FASTEST, channels, &err);
+            if (!src) {
+                *error = src_strerror(err);
+                close();
+                return false;
+            }
+            this->channels = channels;
+            ratio = double(to.rate) / double(rate);
+            resampled.resize(size_t(8192) * size_t(channels));
+        }
+        return true;
+    }
+
+    // n bytes of samples in the format it was opened for.
+    bool put(const uint8_t* data, size_t n, std::vector<uint8_t>* out, std::string* error) {
+        if (!src) {
+            if (SDL_AudioStreamPut(stream, data, int(n)) != 0) {
+                *error = SDL_GetError();
+                return false;
+            }
+            return take(out, error);
+        }
+        const size_t samples = n / sizeof(short);
+        floats.resize(samples);
+        src_short_to_float_array(reinterpret_cast<const short*>(data), floats.data(), int(samples));
+        return resample(floats.data(), long(samples) / channels, false, out, error);
+    }
+
+    // What it still holds, the resampler's tail with it; then it is closed.
+    bool finish(std::vector<uint8_t>* out, std::string* error) {
+        if (!stream) return true;
+        static const float none = 0;
+        bool ok = !src || resample(&none, 0, true, out, error);
+        if (ok && SDL_AudioStreamFlush(stream) != 0) {
+            *error = SDL_GetError();
+            ok = false;
+        }
+        ok = ok && take(out, error);
+        close();
+        return ok;
+    }
+
+private:
+    void close() {
+        if (stream) SDL_FreeAudioStream(stream);
+        if (src) src_delete(src);
+        stream = nullptr;
+        src = nullptr;
+    }
+
+    bool resample(const float* in, long frames, bool last, std::vector<uint8_t>* out, std::string* error) {
+        SRC_DATA job{};
+        job.data_in = in;
+        job.input_frames = frames;
+        job.src_ratio = ratio;
+        job.end_of_input = last ? 1 : 0;
+        for (;;) {
+            job.data_out = resampled.data();
+            job.output_frames = long(resampled.size()) / channels;
+            if (int err = src_process(src, &job)) {
+                *error = src_strerror(err);
+                return false;
+            }
+            if (job.output_frames_gen > 0) {
+                const size_t bytes = size_t(job.output_frames_gen) * size_t(channels) * sizeof(float);
+                if (SDL_AudioStreamPut(stream, resampled.data(), int(bytes)) != 0) {
+                    *error = SDL_GetError();
+                    return false;
+                }
+                if (!take(out, error)) return false;
+            }
+            job.data_in += job.input_frames_used * channels;
+            job.input_frames -= job.input_frames_used;
+            if (job.input_frames == 0 && (!last || job.output_frames_gen == 0)) return true;
+            if (job.input_frames_used == 0 && job.output_frames_gen == 0) {
+                *error = "the resampler took nothing";
+                return false;
+            }
+        }
+    }
+
+    // Moves what the stream holds to the end of out.
+    bool take(std::vector<uint8_t>* out, std::string* error) {
+        const int n = SDL_AudioStreamAvailable(stream);
+        if (n <= 0) return true;
+        uint8_t* at = grow(out, size_t(n), error);
+        if (!at) return false;
+        if (SDL_AudioStreamGet(stream, at, n) != n) {
+            *error = SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    SDL_AudioStream* stream = nullptr;
+    SRC_STATE* src = nullptr;  // null: the tune is at the mixer's rate
+    int channels = 0;
+    double ratio = 1;
+    std::vector<float> floats, resampled;
+};
 
 // Tests may hold the worker between steps (taking a decode, each block of one); the main thread
 // never waits here. False once the kit is ending.
@@ -163,15 +289,30 @@ bool worker_step() {
     return !worker.stop;
 }
 
-// Decodes the MP3 in d's bytes into d's pcm, in the mixer's format: the encodings and rates the
-// mixer's own decoder offers libmpg123, so the samples are the ones it would give. On the worker
-// each block is a step. False when the kit ended under it.
-bool decode_mp3(Decode& d, bool on_worker) {
+enum class DecodeEnd { DECODED, REFUSED, STOPPED };
+
+// Room for the whole tune at once, from its length, so the samples are not moved as they grow.
+// False when it is longer than the mixer can play.
+bool reserve_tune(mpg123_handle* mh, long rate, Decode& d) {
+    const off_t samples = mpg123_length(mh);  // after mpg123_scan, exact for one format
+    if (samples <= 0 || rate <= 0) return true;
+    const double frames = rate == d.to.rate ? double(samples) : std::ceil(double(samples) * d.to.rate / rate) + 16;
+    // A damaged header may claim any length; no MP3 expands more than about 180 times (8 kbit/s
+    // at 8 kHz mono, played as 44.1 kHz stereo), so a claim past that is not believed.
+    const double claimed = frames * (SDL_AUDIO_BITSIZE(d.to.format) / 8) * d.to.channels;
+    const double bytes = std::min(claimed, double(d.bytes.size()) * 200);
+    if (bytes > double(chunk_limit)) {
+        d.error = "longer than the mixer can play";
+        return false;
+    }
+    d.pcm.reserve(size_t(bytes));
+    return true;
+}
+
+DecodeEnd decode_mp3_into(Decode& d, bool on_worker) {
     struct Handle {
         mpg123_handle* mh = nullptr;
-        SDL_AudioStream* stream = nullptr;
         ~Handle() {
-            if (stream) SDL_FreeAudioStream(stream);
             if (mh) mpg123_delete(mh);
         }
     } h;
@@ -180,59 +321,66 @@ bool decode_mp3(Decode& d, bool on_worker) {
     h.mh = mpg123_new(nullptr, &err);
     if (!h.mh) {
         d.error = mpg123_plain_strerror(err);
-        return true;
+        return DecodeEnd::REFUSED;
     }
     mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);  // a damaged tune is the kit's to log
+    // Every rate in 16 bits, the encoding libmpg123 picks first anyway.
     mpg123_format_none(h.mh);
     const long* rates = nullptr;
     size_t rate_count = 0;
     mpg123_rates(&rates, &rate_count);
-    const int encodings = MPG123_ENC_SIGNED_8 | MPG123_ENC_UNSIGNED_8 | MPG123_ENC_SIGNED_16 |
-                          MPG123_ENC_UNSIGNED_16 | MPG123_ENC_SIGNED_32 | MPG123_ENC_FLOAT_32;
-    for (size_t i = 0; i < rate_count; ++i) mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, encodings);
+    for (size_t i = 0; i < rate_count; ++i)
+        mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_replace_reader_handle(h.mh, reader_read, reader_seek, nullptr) != MPG123_OK ||
         mpg123_open_handle(h.mh, &reader) != MPG123_OK) {
         d.error = mpg123_strerror(h.mh);
-        return true;
+        return DecodeEnd::REFUSED;
     }
+    mpg123_scan(h.mh);  // the length, for reserve_tune; without it there is only no estimate
+    Converter converter;
     std::vector<uint8_t> block(65536);
     for (;;) {
-        if (on_worker && !worker_step()) return false;
+        if (on_worker && !worker_step()) return DecodeEnd::STOPPED;
         size_t got = 0;
-        int r = mpg123_read(h.mh, block.data(), block.size(), &got);
+        const int r = mpg123_read(h.mh, block.data(), block.size(), &got);
+        if (r != MPG123_OK && r != MPG123_DONE && r != MPG123_NEW_FORMAT) {
+            d.error = mpg123_strerror(h.mh);
+            return DecodeEnd::REFUSED;
+        }
+        // The bytes that come with a new format are the old format's last.
+        if (got > 0) {
+            if (!converter.is_open()) {
+                d.error = "samples before their format";
+                return DecodeEnd::REFUSED;
+            }
+            if (!converter.put(block.data(), got, &d.pcm, &d.error)) return DecodeEnd::REFUSED;
+        }
+        if (r == MPG123_DONE) return converter.finish(&d.pcm, &d.error) ? DecodeEnd::DECODED : DecodeEnd::REFUSED;
         if (r == MPG123_NEW_FORMAT) {
+            if (!converter.finish(&d.pcm, &d.error)) return DecodeEnd::REFUSED;
             long rate = 0;
             int channels = 0, encoding = 0;
-            mpg123_getformat(h.mh, &rate, &channels, &encoding);
-            if (h.stream) {
-                if (!drain(h.stream, &d.pcm)) break;
-                SDL_FreeAudioStream(h.stream);
+            if (mpg123_getformat(h.mh, &rate, &channels, &encoding) != MPG123_OK) {
+                d.error = mpg123_strerror(h.mh);
+                return DecodeEnd::REFUSED;
             }
-            h.stream = SDL_NewAudioStream(sdl_format(encoding), Uint8(channels), int(rate), d.to.format,
-                                          Uint8(d.to.channels), d.to.rate);
-            if (!h.stream) {
-                d.error = SDL_GetError();
-                return true;
-            }
-            continue;
-        }
-        if (r != MPG123_OK && r != MPG123_DONE) {
-            d.error = mpg123_strerror(h.mh);
-            return true;
-        }
-        if (got > 0 && (!h.stream || SDL_AudioStreamPut(h.stream, block.data(), int(got)) != 0)) {
-            d.error = h.stream ? SDL_GetError() : "samples before their format";
-            return true;
-        }
-        if (r == MPG123_DONE) {
-            if (h.stream && !drain(h.stream, &d.pcm)) break;
-            d.ok = d.pcm.size() <= UINT32_MAX;  // a chunk's length is 32 bits
-            if (!d.ok) d.error = "too long";
-            return true;
+            if (d.pcm.capacity() == 0 && !reserve_tune(h.mh, rate, d)) return DecodeEnd::REFUSED;
+            if (!converter.open(rate, channels, d.to, &d.error)) return DecodeEnd::REFUSED;
         }
     }
-    d.error = SDL_GetError();
-    return true;
+}
+
+// Decodes the MP3 in d's bytes into d's pcm, in the mixer's format. On the worker each block is a
+// step, and the decode stops when the kit ends under it. A failed allocation refuses the tune.
+DecodeEnd decode_mp3(Decode& d, bool on_worker) {
+    DecodeEnd end = DecodeEnd::REFUSED;
+    try {
+        end = decode_mp3_into(d, on_worker);
+    } catch (const std::bad_alloc&) {
+        d.error = "out of memory";
+    }
+    d.ok = end == DecodeEnd::DECODED;
+    return end;
 }
 
 void finish(Decode& d) {
@@ -258,20 +406,31 @@ void decode_loop() {
             worker.queue.pop_front();
             d->state = Decode::RUNNING;
         }
-        bool whole = decode_mp3(*d, true);
-        if (whole) finish(*d);
+        const DecodeEnd end = decode_mp3(*d, true);
+        if (end != DecodeEnd::STOPPED) finish(*d);
         std::lock_guard<std::mutex> lock(worker.m);
         d->state = Decode::DONE;
         worker.cv.notify_all();
-        if (!whole) return;
+        if (end == DecodeEnd::STOPPED) return;
     }
 }
 
 void decode_later(const std::shared_ptr<Decode>& d) {
-    std::lock_guard<std::mutex> lock(worker.m);
+    std::unique_lock<std::mutex> lock(worker.m);
     if (!worker.thread.joinable()) {
         worker.stop = false;
-        worker.thread = std::thread(decode_loop);
+        try {
+            worker.thread = std::thread(decode_loop);
+        } catch (const std::system_error&) {
+            // No thread to be had (no memory for its stack): the tune decodes here.
+            d->state = Decode::RUNNING;
+            lock.unlock();
+            decode_mp3(*d, false);
+            finish(*d);
+            lock.lock();
+            d->state = Decode::DONE;
+            return;
+        }
     }
     worker.queue.push_back(d);
     worker.cv.notify_all();
@@ -329,8 +488,10 @@ void settle(Sound& s, bool wait) {
     }
     if (d.ok) {
         s.pcm.swap(d.pcm);
-        // The mixer allocates nothing for a quick chunk: the samples stay the sound's own.
+        // A quick chunk points into the samples, which stay the sound's own: the mixer allocates
+        // only the Mix_Chunk.
         s.chunk = Mix_QuickLoad_RAW(s.pcm.data(), Uint32(s.pcm.size()));
+        if (!s.chunk) kit::log_line("sound %s did not load: %s", s.file.c_str(), Mix_GetError());
     }
     s.decode.reset();
     if (s.chunk) {
@@ -370,18 +531,27 @@ bool add_channels(int n) {
     return true;
 }
 
-// The whole file, or false when it cannot be opened.
-bool read_file(const char* file, std::vector<uint8_t>* out) {
+// The whole file, or false and why it cannot be read (null: it is not there).
+bool read_file(const char* file, std::vector<uint8_t>* out, const char** error) {
     FILE* f = fopen(file, "rb");
-    if (!f) return false;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        out->resize(size_t(st.st_size));
-        out->resize(fread(out->data(), 1, out->size(), f));
+    if (!f) {
+        *error = errno == ENOENT ? nullptr : strerror(errno);
+        return false;
     }
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) out->insert(out->end(), chunk, chunk + n);
+    try {
+        struct stat st;
+        if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            out->resize(size_t(st.st_size));
+            out->resize(fread(out->data(), 1, out->size(), f));
+        }
+        uint8_t chunk[65536];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) out->insert(out->end(), chunk, chunk + n);
+    } catch (const std::bad_alloc&) {
+        fclose(f);
+        *error = "out of memory";
+        return false;
+    }
     fclose(f);
     return true;
 }
@@ -538,7 +708,8 @@ void release_sound(SoundHandle h) {
 }
 
 // For the kit's own tests: per buffer, the present it started at (-1: free), and its volume;
-// whether a sound is still being decoded; and the worker held between its steps.
+// whether a sound is still being decoded; the worker held between its steps; and the longest
+// chunk a decode may give (returns the one before).
 std::vector<long> sound_buffer_starts(SoundHandle h) {
     std::vector<long> out;
     if (Sound* s = sound_of(h))
@@ -576,6 +747,8 @@ void sound_wait_decoded(SoundHandle h) {
     worker.cv.wait(lock, [&d] { return d.state == Decode::DONE; });
 }
 
+size_t sound_chunk_limit(size_t bytes) { return chunk_limit.exchange(bytes); }
+
 void sound_worker_allow(long steps) {
     std::lock_guard<std::mutex> lock(worker.m);
     worker.allow = steps;
@@ -597,11 +770,12 @@ SoundHandle LoadSoundFile(const char* file, int buffers, int /*unused*/) {
         return -1;
     }
     std::vector<uint8_t> bytes;
-    if (!read_file(file, &bytes)) {
-        if (errno == ENOENT)
+    const char* error = nullptr;
+    if (!read_file(file, &bytes, &error)) {
+        if (!error)
             kit::log_missing_file("sound", file);
         else
-            kit::log_line("sound %s did not load: %s", file, strerror(errno));
+            kit::log_line("sound %s did not load: %s", file, error);
         return -1;
     }
     return kit::load_sound_bytes(file, std::move(bytes), buffers);
@@ -622,8 +796,8 @@ int StartSound(SoundHandle h, int play_type, int restart) {
     if (!s) return -1;
     // A device plays the decoded sound, and a silent buffer is busy for its length, so a start
     // waits for its decode; except a silent loop, which needs neither: busy until halted. It is
-    // recorded at once, as its file opened at load, and a file that opens decodes: libmpg123
-    // resyncs over damage, and gave up on none of thousands of damaged tunes the mixer opened.
+    // recorded at once, as its file opened at load; should its decode fail later (logged), the
+    // loop stays busy and plays nothing, as it would have on a device.
     if (s->decode && (!snd.silent || play_type != PLAY_LOOP)) {
         settle(*s, true);
         if (s->failed) return -1;

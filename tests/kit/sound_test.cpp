@@ -1,6 +1,7 @@
 // Sounds on a headless kit: loading, play buffers, halts, levels and the sound log.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@ bool sound_decoding(SoundHandle h);
 bool sound_decode_begun(SoundHandle h);
 void sound_worker_allow(long steps);
 void sound_worker_wait_held();
+size_t sound_chunk_limit(size_t bytes);
 }  // namespace kit
 
 namespace {
@@ -242,6 +244,32 @@ TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
         EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({at}));
         present(1);
         EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({-1}));
+    }
+}
+
+// The mixer keeps a channel's remaining bytes in an int: a longer chunk would load and play
+// nothing. A test lowers the limit from INT_MAX to the edge of a short tune.
+TEST_F(SoundTest, AChunkLongerThanTheMixerCanPlayIsRefused) {
+    const std::string file = write_file("limit.mp3", mp3_bytes(40));  // 46080 stereo frames
+    const size_t bytes = 46080 * 4;
+    const struct {
+        size_t limit;
+        bool loads;
+    } cases[] = {{bytes, true}, {bytes - 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const size_t before = kit::sound_chunk_limit(c.limit);
+        EXPECT_EQ(before, size_t(INT_MAX));
+        testing::internal::CaptureStderr();
+        SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
+        const int started = StartSound(h, PLAY_BACK, 1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        kit::sound_chunk_limit(before);
+        ASSERT_GE(h, 0);  // it opened; its length is known once decoded
+        EXPECT_EQ(started, c.loads ? 0 : -1);
+        EXPECT_EQ(log.find("sound " + file + " did not load: longer than the mixer can play") != std::string::npos,
+                  !c.loads)
+            << log;
     }
 }
 
