@@ -32,10 +32,10 @@ assets: build
 	@bash scripts/prepare-play $(RUN_BUILD) $(PLAY)
 
 run: assets
-	@cd $(PLAY) && ../$(RUN_BUILD)/bin/cardbattle
+	@cd $(PLAY) && $(CURDIR)/$(RUN_BUILD)/bin/cardbattle
 
 story: assets
-	@cd $(PLAY) && ../$(RUN_BUILD)/bin/storyscene
+	@cd $(PLAY) && $(CURDIR)/$(RUN_BUILD)/bin/storyscene
 
 SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON
 build-sanitize: deps-test
@@ -82,12 +82,13 @@ fuzz: deps-test
 	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
-# their own (the box tour may save there): one table of medians; then the peak memory of a replay
-# and the time the assets take to generate. It shares the play build, and so its options.
+# their own (the box tour may save there): one table of medians; then the peak memory of a replay,
+# the time the assets take to generate and the time an up-to-date `make run` takes to the game. It
+# shares the play build, and so its options.
 BENCH_PLAY := $(RUN_BUILD)/bench-play
 bench: deps-test
 	@$(CMAKE_BUILD) $(RUN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKIT_BENCH=ON \
-	  kit_bench plain_sdl_start cardbattle make_assets
+	  kit_bench plain_sdl_start programs
 	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
 	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
 	  ../bin/kit_bench $(BENCH_ARGS)
@@ -97,6 +98,10 @@ bench: deps-test
 	@rm -rf $(BENCH_PLAY)/made && /usr/bin/time -o $(BENCH_PLAY)/made.time \
 	  -f "the assets' generation (make_assets): %U s of processor time, %e s in all" \
 	  $(RUN_BUILD)/bin/make_assets $(BENCH_PLAY)/made >/dev/null && cat $(BENCH_PLAY)/made.time
+	@rm -f $(BENCH_PLAY)/run.time && for i in 1 2 3; do \
+	  KIT_HEADLESS=1 KIT_FRAMES=1 /usr/bin/time -a -o $(BENCH_PLAY)/run.time -f %e \
+	    $(MAKE) --no-print-directory run PLAY=$(BENCH_PLAY) >/dev/null 2>&1 || exit 1; done && \
+	  echo "an up-to-date make run, to the game's exit after one frame (headless): $$(sort -n $(BENCH_PLAY)/run.time | sed -n 2p) s, the median of three"
 
 clean:
 	rm -rf $(RUN_BUILD)
