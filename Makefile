@@ -6,35 +6,40 @@ TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps build build-test build-sanitize assets run story test test-sanitize-play test-sanitize soak fuzz bench clean
+.PHONY: deps deps-test build build-test build-sanitize assets run story test test-sanitize-play test-sanitize soak fuzz bench clean
 
+# Playing needs the build's packages; testing, benchmarking and fuzzing the tests' too.
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps play
+deps-test:
+	@bash scripts/install-deps test
 
+# Configures only when the build folder's cache lacks an option; an up-to-date build prints nothing.
+CMAKE_BUILD := bash scripts/cmake-build
+
+# Playing builds the programs and the asset generator alone (CMake's target "programs"), and no
+# test (BUILD_TESTING).
 build: deps
-	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(RUN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF programs
 
 # The test builds are optimised lightly: they are built on every run, and -O2 with full debug
 # information doubles the time `make test` spends compiling.
-build-test: deps
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
-	  -DKIT_ASSERTS=ON >/dev/null
-	@cmake --build $(TEST_BUILD) -j $(JOBS)
+build-test: deps-test
+	@$(CMAKE_BUILD) $(TEST_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
+	  -DKIT_ASSERTS=ON
 
 assets: build
 	@bash scripts/prepare-play $(RUN_BUILD) $(PLAY)
 
 run: assets
-	cd $(PLAY) && ../$(RUN_BUILD)/bin/cardbattle
+	@cd $(PLAY) && $(CURDIR)/$(RUN_BUILD)/bin/cardbattle
 
 story: assets
-	cd $(PLAY) && ../$(RUN_BUILD)/bin/storyscene
+	@cd $(PLAY) && $(CURDIR)/$(RUN_BUILD)/bin/storyscene
 
-build-sanitize: deps
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-	  -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS)
+SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON
+build-sanitize: deps-test
+	@$(CMAKE_BUILD) $(SAN_BUILD) $(JOBS) $(SAN_OPTIONS)
 
 # The suites, then the programs again under ASan and UBSan where outside input reaches them: the
 # short soak, the random clicks, the faults and the whole game. `make test-sanitize` runs every
@@ -46,10 +51,8 @@ test: build-test
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-sanitize-play
 
-test-sanitize-play: deps
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-	  -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON >/dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_PLAY_TARGETS)
+test-sanitize-play: deps-test
+	@$(CMAKE_BUILD) $(SAN_BUILD) $(JOBS) $(SAN_OPTIONS) $(SAN_PLAY_TARGETS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 \
 	  -R '^(soak_short|e2e_random_clicks|e2e_faults|e2e_whole_game)$$'
 
@@ -69,10 +72,9 @@ soak: build-sanitize
 # to 44100) and must then refuse the file, where ASan would abort and libFuzzer stop at 2 GB.
 FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1
-fuzz: deps
-	@cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON >/dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target bmp_fuzz save_fuzz replay_fuzz sound_fuzz
+fuzz: deps-test
+	@$(CMAKE_BUILD) build/fuzz $(JOBS) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON bmp_fuzz save_fuzz replay_fuzz sound_fuzz
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus build/fuzz/replay-corpus build/fuzz/sound-corpus build/fuzz/artifacts
 	$(FUZZ_ENV) build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
 	$(FUZZ_ENV) build/fuzz/bin/save_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
@@ -80,12 +82,13 @@ fuzz: deps
 	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
-# their own (the box tour may save there): one table of medians; then the peak memory of a replay
-# and the time the assets take to generate.
+# their own (the box tour may save there): one table of medians; then the peak memory of a replay,
+# the time the assets take to generate and the time an up-to-date `make run` takes to the game. It
+# shares the play build, and so its options.
 BENCH_PLAY := $(RUN_BUILD)/bench-play
-bench: deps
-	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target kit_bench plain_sdl_start cardbattle make_assets
+bench: deps-test
+	@$(CMAKE_BUILD) $(RUN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKIT_BENCH=ON \
+	  kit_bench plain_sdl_start programs
 	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
 	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
 	  ../bin/kit_bench $(BENCH_ARGS)
@@ -95,6 +98,10 @@ bench: deps
 	@rm -rf $(BENCH_PLAY)/made && /usr/bin/time -o $(BENCH_PLAY)/made.time \
 	  -f "the assets' generation (make_assets): %U s of processor time, %e s in all" \
 	  $(RUN_BUILD)/bin/make_assets $(BENCH_PLAY)/made >/dev/null && cat $(BENCH_PLAY)/made.time
+	@rm -f $(BENCH_PLAY)/run.time && for i in 1 2 3; do \
+	  KIT_HEADLESS=1 KIT_FRAMES=1 /usr/bin/time -a -o $(BENCH_PLAY)/run.time -f %e \
+	    $(MAKE) --no-print-directory run PLAY=$(BENCH_PLAY) >/dev/null 2>&1 || exit 1; done && \
+	  echo "an up-to-date make run, to the game's exit after one frame (headless): $$(sort -n $(BENCH_PLAY)/run.time | sed -n 2p) s, the median of three"
 
 clean:
 	rm -rf $(RUN_BUILD)

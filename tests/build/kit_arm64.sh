@@ -6,7 +6,12 @@ set -euo pipefail
 src=$1
 cxx=aarch64-linux-gnu-g++
 case $(g++ -dumpmachine 2>/dev/null) in aarch64-*) cxx=g++ ;; esac
-command -v "$cxx" >/dev/null || { echo "FAIL: $cxx missing (scripts/install-deps installs it)" >&2; exit 1; }
+# install-deps leaves the cross g++ out where the archive has none: the check cannot run, so it skips
+# (CMake's SKIP_RETURN_CODE).
+command -v "$cxx" >/dev/null || {
+  echo "SKIP: $cxx is not installed (make test installs it where the archive has it), so the arm64 build cannot be checked"
+  exit 77
+}
 checked=0 failed=()
 for f in "$src"/platform/*.cpp; do
   # The SDL files need SDL's arm64 headers, which the cross compiler has not got.

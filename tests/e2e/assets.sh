@@ -45,7 +45,9 @@ printf '1\n2\n' >"$play/hako.txt"
 : >"$play/hako.dat"
 mkdir -p "$tmp/play2"
 printf 'theirs' >"$tmp/play2/b.bmp"
-# A rebuild that changes two pictures and one sound.
+# A rebuild that changes two pictures and one sound, seconds after the last copy (copy-assets goes
+# by the files' times, which may not tell apart two writes in the same few milliseconds).
+touch -d '1 minute ago' "$play/.generated"
 cp -r "$tmp/one" "$tmp/new"
 for f in a.bmp c.bmp hit06.wav; do printf 'x' >>"$tmp/new/$f"; done
 printf 'not ours' >"$tmp/new/hako.txt"

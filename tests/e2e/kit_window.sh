@@ -17,6 +17,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export TITLE="kit window probe $$"
 
 fail() { echo "FAIL: $*"; exit 1; }
+command -v xwininfo >/dev/null || skip "xwininfo is not installed (x11-utils), so the kit's window cannot be checked"
 on_display bash -c '
     set -u
     source "$CHECKS"
