@@ -72,8 +72,10 @@ soak: build-sanitize
 # to 44100) and must then refuse the file, where ASan would abort and libFuzzer stop at 2 GB.
 FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1
+# The compiler by its full path, as CMake's cache keeps it, so an unchanged build is not configured again.
+FUZZ_CXX = $(or $(shell command -v clang++ 2>/dev/null),clang++)
 fuzz: deps-test
-	@$(CMAKE_BUILD) build/fuzz $(JOBS) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@$(CMAKE_BUILD) build/fuzz $(JOBS) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON bmp_fuzz save_fuzz replay_fuzz sound_fuzz
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus build/fuzz/replay-corpus build/fuzz/sound-corpus build/fuzz/artifacts
 	$(FUZZ_ENV) build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
