@@ -1,6 +1,8 @@
 // In-process test hooks: a headless kit started without the environment.
 #include "kit_testing.h"
 
+#include <cstdlib>
+
 #include "kit_internal.h"
 
 namespace {
@@ -24,7 +26,15 @@ int start(uint32_t seed, LocalTime local_time, bool audio_device) {
 
 int KitTestStart(uint32_t seed, LocalTime local_time) { return start(seed, local_time, false); }
 
-int KitTestStartWithAudio(uint32_t seed) { return start(seed, {2026, 1, 1, 12, 0, 0}, true); }
+int KitTestStartOnDiskAudio(const char* raw_file, uint32_t seed) {
+    // SDL reads the driver and its file when audio starts; after that they may go.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw_file, 1);
+    const int r = start(seed, {2026, 1, 1, 12, 0, 0}, true);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    return r;
+}
 
 void KitTestEnd() {
     if (kit::started()) EndLibrary();

@@ -26,8 +26,8 @@ struct KitDrawCall {
 // Ends a kit left running by an earlier test first. Returns StartLibrary's result.
 int KitTestStart(uint32_t seed = 1, LocalTime local_time = {2026, 1, 1, 12, 0, 0});
 void KitTestEnd();
-// As KitTestStart, but sounds play on the audio driver SDL_AUDIODRIVER names (such as "disk").
-int KitTestStartWithAudio(uint32_t seed = 1);
+// As KitTestStart, but sounds play on SDL's disk driver, which mixes in real time into raw_file.
+int KitTestStartOnDiskAudio(const char* raw_file, uint32_t seed = 1);
 
 // The input the kit reports from now on, until the next call.
 void KitTestSetInput(int x, int y, int buttons, std::initializer_list<int> keys = {});

@@ -161,6 +161,8 @@ for prog in "$GAME" "$STORY"; do
     lines=$(grep -c 'not in\|not there\|did not load' "$WORK/empty.err")
     [ "$lines" -le 3 ] || { cat "$WORK/empty.err"; fail "an empty folder: $lines lines about missing files"; }
     grep -qF "$WORK/empty" "$WORK/empty.err" || { cat "$WORK/empty.err"; fail "an empty folder: the folder is not named"; }
+    last=n28.mp3; [ "$prog" = "$STORY" ] && last=gazou3.bmp
+    grep -qF "$last" "$WORK/empty.err" || { cat "$WORK/empty.err"; fail "an empty folder: the last missing file is not named"; }
 done
 [ ! -e "$WORK/empty/hako.txt" ] || fail "an empty folder: a save was made there"
 

@@ -376,13 +376,19 @@ TEST(TitleLock, ASecondCopyWithTheSameTitleIsRefused) {
 namespace {
 
 // The start grows the heap by its reserved stretch and keeps it: had glibc refused the mmap
-// threshold, the stretch would be mapped apart and given back at once.
+// threshold, the stretch would be mapped apart and given back at once. In a child of its own,
+// since the stretch is reserved once a process and a test that trims the heap gives it back.
 TEST(Heap, TheStartKeepsItsStretchInTheHeap) {
 #if KIT_HEAP_TUNING && defined(__GLIBC_PREREQ)
 #if __GLIBC_PREREQ(2, 33)
-    ASSERT_EQ(KitTestStart(), 0);
-    EXPECT_GE(mallinfo2().arena, size_t(48) << 20);
     KitTestEnd();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of this one
+    EXPECT_EXIT(
+        {
+            if (KitTestStart() != 0) std::exit(2);
+            std::exit(mallinfo2().arena >= (size_t(48) << 20) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 #else
     GTEST_SKIP() << "glibc before 2.33 has no mallinfo2 to read the heap's size";
 #endif

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <lame/lame.h>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,14 +25,6 @@
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_testing.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SOUND_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOUND_TEST_ASAN 1
-#endif
-#endif
 
 namespace kit {
 void sound_wait_decoded(SoundHandle h);
@@ -122,11 +116,7 @@ class SoundDecode : public ::testing::Test {
 protected:
     void SetUp() override {
         raw = temp_path("device.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-        ASSERT_EQ(KitTestStartWithAudio(), 0);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
+        ASSERT_EQ(KitTestStartOnDiskAudio(raw.c_str()), 0);
         ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
         int rate = 0, channels = 0;
         Uint16 format = 0;
@@ -236,11 +226,18 @@ long status_kib(const char* field) {
     return -1;
 }
 
+// Freed pages go back to the system, so what the decode reuses is seen in the resident size.
+void trim_heap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // A 60 s tune at the mixer's rate, and one resampled: loading it grows the peak resident memory
 // by little more than its samples (the stream kept all of them once, and a copy took them again).
 TEST(SoundMemory, ALongTuneIsHeldOnce) {
-#ifdef SOUND_TEST_ASAN
-    GTEST_SKIP() << "ASan keeps freed memory in quarantine";
+#ifdef KIT_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     const struct {
         const char* name;
@@ -255,7 +252,7 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         ASSERT_FALSE(t.mp3.empty());
         const std::string file = write_file(t.name, t.mp3);
         ASSERT_EQ(KitTestStart(), 0);
-        malloc_trim(0);  // no freed pages kept resident for the decode to reuse unseen
+        trim_heap();
         {
             std::ofstream clear("/proc/self/clear_refs");
             clear << "5";  // the peak starts again from what is resident now
@@ -284,7 +281,7 @@ void load_under_a_memory_limit(const std::string& small, const std::string& larg
     SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);  // the worker starts while it can
     kit::sound_wait_decoded(first);
     std::remove(small.c_str());  // this child's own files: the test's body wrote them afresh
-    malloc_trim(0);
+    trim_heap();
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(vm_size() + headroom);
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
@@ -298,8 +295,8 @@ void load_under_a_memory_limit(const std::string& small, const std::string& larg
 // With room for its samples once a long tune loads (held twice, it ended the process); with less
 // it is refused with the kit's log line, and the process goes on.
 TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
-#ifdef SOUND_TEST_ASAN
-    GTEST_SKIP() << "ASan reserves more address space than any limit would leave";
+#ifdef KIT_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit would leave";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh: no kit threads
     const std::string small = write_file("oom-small.mp3", silent_mp3(40));

@@ -310,11 +310,7 @@ bool mixes_go_on(long n) {
 // whole tune), no mix could come until it ended.
 TEST(SoundDevice, TheDeviceMixesOnWhileATuneDecodes) {
     std::string raw = temp_path("device.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    ASSERT_EQ(KitTestStartWithAudio(), 0);
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(KitTestStartOnDiskAudio(raw.c_str()), 0);
     ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
     Mix_SetPostMix(count_mix, nullptr);
 
