@@ -5,6 +5,7 @@
 #include "ai_state.h"
 #include "battle_state.h"
 #include "opponent_score_table.h"
+#include "skill_ids.h"
 #include "skills.h"
 
 namespace {
@@ -16,14 +17,14 @@ constexpr int spark_hidden_from = 6;  // the last hit's spark goes from the sixt
 bool player_nullifies(int nullifier) {
     const DeckAnalysis& a = analysis;
     switch (nullifier) {
-    case 17: return a.player_null_physical == 1;
-    case 18: return a.player_null_fire == 1;
-    case 19: return a.player_null_ice == 1;
-    case 20: return a.player_null_electric == 1;
-    case 21: return a.player_null_wind == 1;
-    case 22: return a.player_null_light == 1;
-    case 23: return a.player_null_dark == 1;
-    case 63: return a.player_null_magic == 1;
+    case SKILL_NULL_PHYSICAL: return a.player_null_physical == 1;
+    case SKILL_NULL_FIRE: return a.player_null_fire == 1;
+    case SKILL_NULL_ICE: return a.player_null_ice == 1;
+    case SKILL_NULL_ELECTRIC: return a.player_null_electric == 1;
+    case SKILL_NULL_WIND: return a.player_null_wind == 1;
+    case SKILL_NULL_LIGHT: return a.player_null_light == 1;
+    case SKILL_NULL_DARK: return a.player_null_dark == 1;
+    case SKILL_NULL_MAGIC: return a.player_null_magic == 1;
     default: return false;
     }
 }
@@ -38,133 +39,133 @@ int score_by_state(int id, int ap) {
     const int turn = action.turn_count;
     int s = 0;
     switch (id) {
-    case 1:
+    case SKILL_SHOCKWAVE:
         s = ap;
         if (a.player_null_wind) s = 3;
         break;
-    case 2:
+    case SKILL_FIREBALL:
         s = action.fire_uses + 7;
         if (a.player_null_fire) s = 2;
         break;
-    case 3:
+    case SKILL_BUBBLE_ATTACK:
         s = 8;
         if (a.first_slot_fire) s = a.opponent_fireblast_count + 16;
         if (a.player_null_ice) s = 4;
         break;
-    case 4:
+    case SKILL_THUNDER:
         s = 2 * ap;
         if (a.player_has_seven_stars_ai) s = 7 * ap;
         if (a.player_null_electric) s = 2;
         break;
-    case 5:
+    case SKILL_ICHIMOKUREN:
         s = turn;
         if (a.player_null_wind) s = 1;
         break;
-    case 6:
+    case SKILL_SUNSHINE:
         s = ap - 1;
         break;
-    case 7:
+    case SKILL_MOONLIGHT:
         s = 1;
         if (a.opponent_low_ap_count >= 1 && ol >= 16) s = 12;
         if (a.opponent_low_ap_count >= 1 && a.player_has_meteor) s = 20;
         break;
-    case 8:
+    case SKILL_METEOR:
         s = a.player_has_moonlight ? 4 : a.player_ap_1_2_count + 8;
         if (a.player_ap_1_2_count >= 10 && pl >= 21) s = 24;
         if (a.player_ap_below_2_count >= 6 && !a.player_has_moonlight) s = 24;
         if (a.player_null_fire) s = 1;
         if (a.first_slot_fire && a.opponent_bubble_and_blast) s = 3;
         break;
-    case 11:
+    case SKILL_POISON_SKULL:
         s = pl / 5;
         if (a.player_null_dark) s = 1;
         break;
-    case 14:
+    case SKILL_ICEBALL:
         s = 2 * action.ice_uses + 1;
         if (a.player_null_ice) s = 1;
         break;
-    case 16:
+    case SKILL_DARK_MATANGO:
         s = opponent.times_damaged;
         if (a.player_null_dark) s = 1;
         break;
-    case 25:
+    case SKILL_SALAMANDER:
         s = 3 * opponent.element_count[COUNT_FIRE];
         if (a.player_null_fire) s = 1;
         break;
-    case 26:
+    case SKILL_CATFISH:
         s = ap;
         if (a.player_null_electric) s = 0;
         break;
-    case 28:
+    case SKILL_MAGE_HEART:
         s = 1;
         if (a.opponent_ap_attack_count >= 1) s = ai.ai_ap_boost_score;
         if (ol < 20) s = 1;
         if (pl < 20) s = 1;
         break;
-    case 29:
+    case SKILL_INFERNO:
         s = 1;
         if (!a.player_null_fire && (a.opponent_null_fire || pl < 18)) s = 19;
         break;
-    case 30:
+    case SKILL_LIGHTNING:
         s = 3 * opponent.element_count[COUNT_ELECTRIC];
         if (a.player_null_electric) s = 1;
         break;
-    case 31:
+    case SKILL_CORAL_CROWN:
         s = (ol > pl && ol < 88) ? 14 : 0;
         break;
-    case 32:
+    case SKILL_BLIZZARD_SWORD:
         if (ol >= pl)
             s = 0;
         else
             s = a.player_null_ice ? 1 : 13;
         break;
-    case 34:
+    case SKILL_SHUFFLE:
         s = 1;
         if (a.first_slot_dark) s = 16;
         break;
-    case 35:
+    case SKILL_REVOLVING_LANTERN:
         s = 1;
-        if (opponent.slots[9] == 36 && player.slots[9] != 36) s = 41;
+        if (opponent.slots[9] == SKILL_TROJAN_HORSE && player.slots[9] != SKILL_TROJAN_HORSE) s = 41;
         if (a.judgement_vs_dark10) s = 41;
         break;
-    case 37:
+    case SKILL_EVIL_WORM:
         s = a.first_slot_dark ? 6 : 21;
         if (a.player_null_dark) s = 3;
         break;
-    case 38:
+    case SKILL_JUDGEMENT:
         s = 5 * player.element_count[COUNT_DARK];
         if (a.player_null_light) s = 1;
         break;
-    case 39:
+    case SKILL_LIFE_DRAIN:
         s = 6;
         if (ol < 93) s = 11;
         if (a.player_null_dark) s = 3;
         break;
-    case 40:
+    case SKILL_OBLIVION_ELIXIR:
         s = 4;
         if (ol < 50 && ol < om - 18) s = 20;
         if (pl < 18) s = 2;
         break;
-    case 41:
+    case SKILL_MONSTER_FISH:
         s = 2 * player.element_count[COUNT_FIRE] + 7;
         if (a.player_null_ice) s = 1;
         break;
-    case 42:
+    case SKILL_FIRE_WHEEL:
         s = action.ice_uses + 7;
         if (a.player_null_fire) s = 1;
         break;
-    case 43:
+    case SKILL_THUNDER_SWORD:
         if (ol >= pl)
             s = 0;
         else
             s = a.player_null_electric ? 3 : 14;
         break;
-    case 44:
+    case SKILL_FIRE_BLAST:
         s = 9;
         if (a.opponent_bubble_count >= 1) s = 15;
         if (a.player_null_fire) s = 1;
         break;
-    case 45: {
+    case SKILL_FLASH_BEAT: {
         const int electric = player.element_count[COUNT_ELECTRIC];
         s = 5;
         if (electric >= 1) s = 13;
@@ -173,12 +174,12 @@ int score_by_state(int id, int ap) {
         if (a.player_null_light) s = 1;
         break;
     }
-    case 46:
+    case SKILL_STAR_PIECE:
         s = 6;
         if (ol < 40) s = 2 * ap;
         if (3 * ap + ol < om && turn >= 5 && ol < 42) s = 3 * ap;
         break;
-    case 47: {
+    case SKILL_SAGES_STONE: {
         const int h = 3 * opponent.element_count[COUNT_LIGHT];
         s = 2;
         if (h + ol < om) s = h;
@@ -186,36 +187,36 @@ int score_by_state(int id, int ap) {
         if (h + ol < om + 20 && pl < 12) s = 8;
         break;
     }
-    case 48:
+    case SKILL_OBLIVION_BULLET:
         s = 8;
         if (pl < 18 && !a.player_has_lifeline_ai) s = 15;
         if (a.player_null_magic) s = 1;
         break;
-    case 49:
+    case SKILL_SOUL_STEAL:
         s = 1;
         if (pl < 2) s = 50;
         break;
-    case 51:
+    case SKILL_WIND_GOD_CLOTH:
         s = 0;
         if (action.odd_turn == 1) s = a.player_null_wind ? 3 : 12;
         break;
-    case 52:
+    case SKILL_THUNDER_GOD_DRUM:
         s = 0;
         if (action.odd_turn == 0) s = a.player_null_electric ? 3 : 12;
         break;
-    case 53:
+    case SKILL_MEGATON_HAMMER:
         s = 3;
-        if (player.slots[9] != 0) s = 18;
+        if (player.slots[9] != NO_SKILL) s = 18;
         if (a.player_null_physical) s = 2;
         break;
-    case 57:
+    case SKILL_DRAGON_BREATH:
         s = 2;
         if (ol + 16 < om) s = 16;
         if (pl < 17 && om >= 17 && !a.player_has_lifeline_ai) s = 21;
         if (a.player_null_fire) s = 1;
         if (a.player_has_seven_stars_ai) s = 7;
         break;
-    case 58:
+    case SKILL_MATRYOSHKA:
         s = 2 * a.player_auto_count + 2;
         if (a.nullified_count >= 1) s = 13;
         if (a.nullified_count >= 2) s = 14;
@@ -225,7 +226,7 @@ int score_by_state(int id, int ap) {
         if (a.opponent_bubble_and_blast && a.player_null_fire) s = 18;
         if (a.opponent_bubble_and_blast && a.player_null_ice) s = 18;
         break;
-    case 59:
+    case SKILL_DISPEL:
         s = 2 * a.player_auto_count + 1;
         if (a.nullified_count >= 1) s = 13;
         if (a.nullified_count >= 2) s = 14;
@@ -236,16 +237,17 @@ int score_by_state(int id, int ap) {
         if (a.opponent_bubble_and_blast && a.player_null_fire) s = 17;
         if (a.opponent_bubble_and_blast && a.player_null_ice) s = 17;
         break;
-    case 62:
+    case SKILL_TWILIGHT_ORB:
         s = a.player_ap_attack_max;
         if (pl < 10) s = 2;
         if (!a.player_has_moonlight && !a.player_null_fire && a.player_meteor_count < 2 && turn < 2) s = 24;
         if (a.player_high_ap_count >= 3 && turn < 4) s = 20;
         if (a.player_big_ap_sum >= 16) s = a.player_big_ap_sum + 10;
         break;
-    case 64:
+    case SKILL_SALVAGE:
         s = 3;
-        if (opponent.slots[9] == 0 && (action.last_destroyed_skill == 40 || action.last_destroyed_skill == 48))
+        if (opponent.slots[9] == NO_SKILL && (action.last_destroyed_skill == SKILL_OBLIVION_ELIXIR ||
+                                          action.last_destroyed_skill == SKILL_OBLIVION_BULLET))
             s = 15;
         break;
     default:
@@ -266,10 +268,10 @@ int skill_score(int id, int ap) {
 int after_rules(int id, int ap, int s) {
     const DeckAnalysis& a = analysis;
     const int ol = opponent.life;
-    if (ap >= 1 && id == 40 && a.opponent_has_salvage && ol < 74) s = 18;
-    if (ap >= 1 && id == 48 && a.opponent_has_salvage) s = a.player_null_magic ? 1 : 15;
-    if (ap >= 1 && id == 40 && a.opponent_has_trojan && ol < 84) s = 25;
-    if (ap >= 1 && id == 48 && a.opponent_has_trojan) s = 24;
+    if (ap >= 1 && id == SKILL_OBLIVION_ELIXIR && a.opponent_has_salvage && ol < 74) s = 18;
+    if (ap >= 1 && id == SKILL_OBLIVION_BULLET && a.opponent_has_salvage) s = a.player_null_magic ? 1 : 15;
+    if (ap >= 1 && id == SKILL_OBLIVION_ELIXIR && a.opponent_has_trojan && ol < 84) s = 25;
+    if (ap >= 1 && id == SKILL_OBLIVION_BULLET && a.opponent_has_trojan) s = 24;
     if (ap < 1) s = 0;
     if (opponent.fire_sealed == 1 && in_element_set(ELEMENT_FIRE, id)) s = 0;
     if (opponent.ice_sealed == 1 && in_element_set(ELEMENT_ICE, id)) s = 0;
@@ -280,7 +282,7 @@ int after_rules(int id, int ap, int s) {
 // rest of the battle.
 void check_boost(int row) {
     const int id = opponent.slots[row];
-    if ((id == 1 || id == 26) && opponent.ap[row] > ai.ai_ap_boost_score) ai.ai_ap_boost_score = 0;
+    if ((id == SKILL_SHOCKWAVE || id == SKILL_CATFISH) && opponent.ap[row] > ai.ai_ap_boost_score) ai.ai_ap_boost_score = 0;
 }
 
 void decide() {

@@ -1,0 +1,82 @@
+// Skill ids by name, for the rules that test a slot or an action for one skill. The number is the
+// id the slots, the tables and the save hold; skills.cpp checks every name against its catalogue row.
+#pragma once
+
+constexpr int NO_SKILL = 0;                  // the empty slot
+constexpr int SKILL_SHOCKWAVE = 1;           // 衝撃波
+constexpr int SKILL_FIREBALL = 2;            // 火炎弾
+constexpr int SKILL_BUBBLE_ATTACK = 3;       // バブルアタック
+constexpr int SKILL_THUNDER = 4;             // サンダー
+constexpr int SKILL_ICHIMOKUREN = 5;         // イチモクレン
+constexpr int SKILL_SUNSHINE = 6;            // サンシャイン
+constexpr int SKILL_MOONLIGHT = 7;           // ムーンライト
+constexpr int SKILL_METEOR = 8;              // 隕石
+constexpr int SKILL_BLOSSOM_STORM = 9;       // 花吹雪
+constexpr int SKILL_THUNDER_DRAGON = 10;     // 電龍
+constexpr int SKILL_POISON_SKULL = 11;       // ドクドクロ
+constexpr int SKILL_TEMPEST = 12;            // テンペスト
+constexpr int SKILL_ROLLING_BOULDER = 13;    // ゴロンゴロン
+constexpr int SKILL_ICEBALL = 14;            // 氷結弾
+constexpr int SKILL_SHINING = 15;            // シャイニング
+constexpr int SKILL_DARK_MATANGO = 16;       // ダークマタンゴ
+constexpr int SKILL_NULL_PHYSICAL = 17;      // 物理無効
+constexpr int SKILL_NULL_FIRE = 18;          // 火炎無効
+constexpr int SKILL_NULL_ICE = 19;           // 氷結無効
+constexpr int SKILL_NULL_ELECTRIC = 20;      // 電撃無効
+constexpr int SKILL_NULL_WIND = 21;          // 疾風無効
+constexpr int SKILL_NULL_LIGHT = 22;         // 光無効
+constexpr int SKILL_NULL_DARK = 23;          // 暗黒無効
+constexpr int SKILL_TORNADO = 24;            // 竜巻
+constexpr int SKILL_SALAMANDER = 25;         // サラマンダ
+constexpr int SKILL_CATFISH = 26;            // ナマズ
+constexpr int SKILL_STATUE_THROW = 27;       // 仏像投げ
+constexpr int SKILL_MAGE_HEART = 28;         // 魔道士の心
+constexpr int SKILL_INFERNO = 29;            // インフェルノ
+constexpr int SKILL_LIGHTNING = 30;          // ライトニング
+constexpr int SKILL_CORAL_CROWN = 31;        // 珊瑚の王冠
+constexpr int SKILL_BLIZZARD_SWORD = 32;     // 吹雪の剣
+constexpr int SKILL_MANA_STONE = 33;         // マナストーン
+constexpr int SKILL_SHUFFLE = 34;            // シャッフル
+constexpr int SKILL_REVOLVING_LANTERN = 35;  // 走馬灯
+constexpr int SKILL_TROJAN_HORSE = 36;       // トロイの木馬
+constexpr int SKILL_EVIL_WORM = 37;          // イビル･ワーム
+constexpr int SKILL_JUDGEMENT = 38;          // 天罰
+constexpr int SKILL_LIFE_DRAIN = 39;         // ライフドレイン
+constexpr int SKILL_OBLIVION_ELIXIR = 40;    // 忘却の秘薬
+constexpr int SKILL_MONSTER_FISH = 41;       // 怪魚
+constexpr int SKILL_FIRE_WHEEL = 42;         // 火炎車輪
+constexpr int SKILL_THUNDER_SWORD = 43;      // 雷鳴の剣
+constexpr int SKILL_FIRE_BLAST = 44;         // ファイアブラスト
+constexpr int SKILL_FLASH_BEAT = 45;         // フラッシュビート
+constexpr int SKILL_STAR_PIECE = 46;         // スターピース
+constexpr int SKILL_SAGES_STONE = 47;        // 賢者の石
+constexpr int SKILL_OBLIVION_BULLET = 48;    // 忘却の弾丸
+constexpr int SKILL_SOUL_STEAL = 49;         // 奪魂
+constexpr int SKILL_SEVEN_STARS = 50;        // 七星陣
+constexpr int SKILL_WIND_GOD_CLOTH = 51;     // 風神の布
+constexpr int SKILL_THUNDER_GOD_DRUM = 52;   // 雷神の太鼓
+constexpr int SKILL_MEGATON_HAMMER = 53;     // メガトンハンマー
+constexpr int SKILL_SNAKE_HEART = 54;        // スネークハート
+constexpr int SKILL_BAROQUE_STONE = 55;      // バロックストン
+constexpr int SKILL_POISON = 56;             // ポイズン
+constexpr int SKILL_DRAGON_BREATH = 57;      // ドラゴンブレス
+constexpr int SKILL_MATRYOSHKA = 58;         // マトリョーシカ
+constexpr int SKILL_DISPEL = 59;             // ディスペル
+constexpr int SKILL_SPIRIT_STONE = 60;       // 精霊石
+constexpr int SKILL_LIFELINE = 61;           // 命綱
+constexpr int SKILL_TWILIGHT_ORB = 62;       // 黄昏の宝珠
+constexpr int SKILL_NULL_MAGIC = 63;         // 魔法無効
+constexpr int SKILL_SALVAGE = 64;            // サルベージ
+
+// Amounts of the skills' rules that no amount rule of the catalogue computes: each is set by the
+// phase that carries the skill out.
+constexpr int SEVEN_STARS_DAMAGE = 7;             // 50: every hit on its holder that is not nullified
+constexpr int STATUE_THROW_OPPONENT_DAMAGE = 11;  // 27 thrown by the opponent, who does not click
+constexpr int INFERNO_DAMAGE = 19;                // 29, to each side
+constexpr int TROJAN_HORSE_DAMAGE = 3;            // 36, to its holder at the end of its turn
+constexpr int MOONLIGHT_AP_GAIN = 3;              // 7, on each of the user's ten slots
+constexpr int LIFE_DRAIN_HEAL = 6;                // 39, when the drain comes home
+constexpr int OBLIVION_ELIXIR_HEAL = 18;          // 40, after its sacrifice
+constexpr int OBLIVION_BULLET_DAMAGE = 15;        // 48, after its sacrifice
+constexpr int POISON_MAX_LIFE_LOSS = 7;           // 56, on the target
+constexpr int DRAGON_BREATH_MAX_LIFE_LOSS = 16;   // 57, on its user, nullified or not
