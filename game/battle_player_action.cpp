@@ -9,6 +9,7 @@
 #include "battle_state.h"
 #include "battle_support.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -34,7 +35,7 @@ bool click_row_matches(const ClickRow& row) {
 }
 
 void start_strike() {
-    if (opponent.has_seven_stars) action.planned_amount = 7;
+    if (opponent.has_seven_stars) action.planned_amount = SEVEN_STARS_DAMAGE;
     action.phase_timer = 1;
     effects.projectile_x = player_x;
     effects.projectile_y = player_y;
@@ -46,7 +47,7 @@ void start_strike() {
         effects.projectile_x = player_x + 200;
         effects.projectile_y = opponent_y - 200;
     }
-    if (action.current_skill == 27) action.rapid_click_count = 1;
+    if (action.current_skill == SKILL_STATUE_THROW) action.rapid_click_count = 1;
 }
 
 void move_projectile() {
@@ -57,7 +58,7 @@ void move_projectile() {
         effects.overlay_dx += 2;
     }
     effects.falling_y += 10;
-    if (action.current_skill == 4) effects.projectile_x += 12;
+    if (action.current_skill == SKILL_THUNDER) effects.projectile_x += 12;
 }
 
 // Ice and wind hits gather clouds and speed them up. The backdrop keeps at most 19 clouds and a
@@ -75,19 +76,19 @@ void stir_clouds(int element) {
 void apply_effects_before_sound(int skill, bool nullified) {
     if (!nullified) {
         switch (skill) {
-        case 49: opponent.max_life = opponent.life; break;
-        case 53: action.last_destroyed_skill = smash_slot10(opponent); break;
-        case 56: opponent.max_life -= 7; break;
-        case 55: petrify_random_slot(opponent); break;
+        case SKILL_SOUL_STEAL: opponent.max_life = opponent.life; break;
+        case SKILL_MEGATON_HAMMER: action.last_destroyed_skill = smash_slot10(opponent); break;
+        case SKILL_POISON: opponent.max_life -= POISON_MAX_LIFE_LOSS; break;
+        case SKILL_BAROQUE_STONE: petrify_random_slot(opponent); break;
         default: break;
         }
     }
     // The dragon's breath burns its user even when the hit is stopped.
-    if (skill == 57) player.max_life -= 16;
+    if (skill == SKILL_DRAGON_BREATH) player.max_life -= DRAGON_BREATH_MAX_LIFE_LOSS;
 }
 
 void apply_effects_after_sound(int skill, bool nullified) {
-    if (skill == 39) {
+    if (skill == SKILL_LIFE_DRAIN) {
         if (nullified) {
             action.battle_phase = PHASE_PLAYER_ATTACK_DONE;
         } else {
@@ -99,44 +100,45 @@ void apply_effects_after_sound(int skill, bool nullified) {
     }
     if (nullified) return;
     switch (skill) {
-    case 37:
-    case 44: overwrite_slot1(opponent, skill); break;
-    case 3: {
+    case SKILL_EVIL_WORM:
+    case SKILL_FIRE_BLAST: overwrite_slot1(opponent, skill); break;
+    case SKILL_BUBBLE_ATTACK: {
         const int washed = wash_fire_slot1(opponent);
-        if (washed != 0) action.last_destroyed_skill = washed;
+        if (washed != NO_SKILL) action.last_destroyed_skill = washed;
         break;
     }
-    case 41: opponent.fire_sealed = 1; break;
-    case 42: opponent.ice_sealed = 1; break;
-    case 45: action.electric_purge = PURGE_BY_PLAYER; break;
-    case 8: shake_all_slots(opponent); break;
+    case SKILL_MONSTER_FISH: opponent.fire_sealed = 1; break;
+    case SKILL_FIRE_WHEEL: opponent.ice_sealed = 1; break;
+    case SKILL_FLASH_BEAT: action.electric_purge = PURGE_BY_PLAYER; break;
+    case SKILL_METEOR: shake_all_slots(opponent); break;
     default: break;
     }
 }
 
 // 4 strikes again while its slot has AP, unless the hit was stopped by 20.
 void choose_next_phase(int skill) {
-    if (skill == 39) return;
-    if (skill != 4) {
+    if (skill == SKILL_LIFE_DRAIN) return;
+    if (skill != SKILL_THUNDER) {
         action.battle_phase = PHASE_PLAYER_ATTACK_DONE;
         return;
     }
     const int* ap = selected_ap();
     const bool again = ap != nullptr && *ap >= 1 && opponent.nullified_element != ELEMENT_ELECTRIC;
     action.battle_phase = again ? PHASE_PLAYER_ELECTRIC_REPEAT : PHASE_PLAYER_ATTACK_DONE;
-    if (!again) action.current_skill = 0;
+    if (!again) action.current_skill = NO_SKILL;
 }
 
 }  // namespace
 
 void run_player_electric_repeat() {
     if (action.battle_phase != PHASE_PLAYER_ELECTRIC_REPEAT) return;
-    action.planned_amount = 1 + RandomUpTo(2);
+    const SkillDef& thunder = skill_def(SKILL_THUNDER);
+    action.planned_amount = RandomUpTo(thunder.amount_high - thunder.amount_low) + thunder.amount_low;
     int* ap = selected_ap();
     // Entered only with AP left; should the slot have lost it since, the series ends unpaid.
     if (ap == nullptr || *ap < 1) {
         action.battle_phase = PHASE_PLAYER_ATTACK_DONE;
-        action.current_skill = 0;
+        action.current_skill = NO_SKILL;
         return;
     }
     *ap -= 1;
@@ -211,7 +213,7 @@ void run_drain_return() {
     support::draw_sparkles(effects.projectile_x, effects.projectile_y);
     if (effects.projectile_x < player_x) {
         action.battle_phase = PHASE_PLAYER_HEAL;
-        action.planned_amount = 6;
+        action.planned_amount = LIFE_DRAIN_HEAL;
         action.phase_timer = 0;
     }
 }

@@ -4,6 +4,7 @@
 #include "battle_state.h"
 #include "battle_support.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -56,8 +57,6 @@ namespace {
 
 constexpr int field_start_x = 260;
 constexpr int field_start_y = player_y - 50;
-constexpr int inferno_damage = 19;
-constexpr int seven_stars_damage = 7;
 
 // Entry 0..9 of the selected slot, or -1.
 int selected_entry() {
@@ -79,22 +78,22 @@ void start_player_heal() {
     const int slot = selected_entry();
     int gain = 0;
     switch (action.current_skill) {
-    case 6:
+    case SKILL_SUNSHINE:
         gain = selected_slot_ap();
         support::pay_ap(player, slot);
         break;
-    case 31:
+    case SKILL_CORAL_CROWN:
         gain = action.planned_amount;
         support::pay_ap(player, slot);
         break;
-    case 39: gain = action.planned_amount; break;  // the drain's 6, already paid
-    case 40: gain = 18; break;                     // paid at the click
-    case 46:
-        gain = 3;
+    case SKILL_LIFE_DRAIN: gain = action.planned_amount; break;  // the drain's heal, already paid
+    case SKILL_OBLIVION_ELIXIR: gain = OBLIVION_ELIXIR_HEAL; break;  // paid at the click
+    case SKILL_STAR_PIECE:
+        gain = skill_def(SKILL_STAR_PIECE).amount_n;
         support::pay_ap(player, slot);
         break;
-    case 47:
-        gain = 3 * player.element_count[COUNT_LIGHT];
+    case SKILL_SAGES_STONE:
+        gain = skill_def(SKILL_SAGES_STONE).amount_n * player.element_count[COUNT_LIGHT];
         support::pay_ap(player, slot);
         break;
     default: break;
@@ -114,10 +113,10 @@ void run_player_heal() {
             effects.projectile_y = -500;
             action.battle_phase = PHASE_PLAYER_TURN_END;
             action.phase_timer = 0;
-            if (action.current_skill == 46 && selected_slot_ap() >= 1) action.battle_phase = PHASE_PLAYER_HEAL_REPEAT;
+            if (action.current_skill == SKILL_STAR_PIECE && selected_slot_ap() >= 1) action.battle_phase = PHASE_PLAYER_HEAL_REPEAT;
         }
     }
-    if (action.current_skill == 40) {
+    if (action.current_skill == SKILL_OBLIVION_ELIXIR) {
         const int f = effects.heal_bubble_frames;
         support::draw_glow(player_x, player_y, f, 112 + 8 * f, a_tile(76 + clocks.anim_phase2));
     } else if (action.phase_timer == 1) {
@@ -135,7 +134,7 @@ void run_player_ap_up() {
     action.phase_timer += 1;
     if (action.phase_timer > 30) {
         hide_projectile();
-        for (int i = 0; i < SLOT_COUNT; ++i) player.ap[i] += 3;  // empty slots too
+        for (int i = 0; i < SLOT_COUNT; ++i) player.ap[i] += MOONLIGHT_AP_GAIN;  // empty slots too
         action.battle_phase = PHASE_PLAYER_TURN_END;
         action.phase_timer = 0;
         StartSound(heal_sound, PLAY_BACK, 1);
@@ -172,17 +171,17 @@ void run_sacrifice() {
     if (n >= 1 && n <= SLOT_COUNT) {
         player.changed_marks[n - 1] = n;
         action.last_destroyed_skill = player.slots[n - 1];
-        player.slots[n - 1] = 0;
+        player.slots[n - 1] = NO_SKILL;
         player.ap[n - 1] = 0;
     }
     command_list.target_bar_x = 0;
     action.target_slot = 0;
     action.phase_timer = 0;
-    if (action.current_skill == 40) {
+    if (action.current_skill == SKILL_OBLIVION_ELIXIR) {
         action.battle_phase = PHASE_PLAYER_HEAL;
     } else {
         action.battle_phase = PHASE_PLAYER_ATTACK;
-        action.planned_amount = 15;
+        action.planned_amount = OBLIVION_BULLET_DAMAGE;
     }
 }
 
@@ -195,18 +194,18 @@ void run_player_target_skill() {
         command_list.target_bar_x = target_list_dx;
     }
     const int skill = action.current_skill;
-    if (skill == 28) run_mage_heart();
-    if (skill == 40 || skill == 48) run_sacrifice();
+    if (skill == SKILL_MAGE_HEART) run_mage_heart();
+    if (skill == SKILL_OBLIVION_ELIXIR || skill == SKILL_OBLIVION_BULLET) run_sacrifice();
 }
 
 // 29 on both sides at once; a side holding 18 is spared and its flag stays up for the turn.
 void land_inferno(bool by_opponent) {
-    action.planned_amount = inferno_damage;
-    action.hit_damage = player.has_seven_stars ? seven_stars_damage : inferno_damage;
-    action.field_damage_to_opponent = opponent.has_seven_stars ? seven_stars_damage : inferno_damage;
+    action.planned_amount = INFERNO_DAMAGE;
+    action.hit_damage = player.has_seven_stars ? SEVEN_STARS_DAMAGE : INFERNO_DAMAGE;
+    action.field_damage_to_opponent = opponent.has_seven_stars ? SEVEN_STARS_DAMAGE : INFERNO_DAMAGE;
     if (!by_opponent) action.fire_uses += 1;
-    if (side_holds(player, 18)) player.field_fire_nullified = 1;
-    if (side_holds(opponent, 18)) opponent.field_fire_nullified = 1;
+    if (side_holds(player, SKILL_NULL_FIRE)) player.field_fire_nullified = 1;
+    if (side_holds(opponent, SKILL_NULL_FIRE)) opponent.field_fire_nullified = 1;
     if (player.field_fire_nullified == 0)
         player.life -= action.hit_damage;
     else
@@ -217,8 +216,8 @@ void land_inferno(bool by_opponent) {
         action.field_damage_to_opponent = 0;
     if (by_opponent && action.hit_damage >= 1) player.times_damaged += 1;
     if (!by_opponent && action.field_damage_to_opponent >= 1) opponent.times_damaged += 1;
-    if (side_holds(player, 54) && action.field_damage_to_opponent >= 1) player.snake_heart = SNAKE_COUNTING;
-    if (side_holds(opponent, 54) && action.hit_damage >= 1) opponent.snake_heart = SNAKE_COUNTING;
+    if (side_holds(player, SKILL_SNAKE_HEART) && action.field_damage_to_opponent >= 1) player.snake_heart = SNAKE_COUNTING;
+    if (side_holds(opponent, SKILL_SNAKE_HEART) && action.hit_damage >= 1) opponent.snake_heart = SNAKE_COUNTING;
     effects.damage_popup_x = player_x;
     effects.damage_popup_y = player_y;
     effects.damage_popup2_x = opponent_x;
@@ -232,7 +231,7 @@ void field_sound(const Side& side) {
 void draw_whole_field(bool by_opponent) {
     SetBlendMode(BLEND_NONE, 0);
     if (by_opponent) DrawImage(centre_x - 25, centre_y - 25, d_tile(clocks.anim_phase4), 1);
-    const GraphicHandle tile = action.current_skill == 29 ? a_tile(60 + clocks.anim_phase2) : d_tile(36);
+    const GraphicHandle tile = action.current_skill == SKILL_INFERNO ? a_tile(60 + clocks.anim_phase2) : d_tile(36);
     for (int k = 0; k < 6; ++k) {
         int level = 40 + RandomUpTo(200);
         if (action.planned_amount < 2) level = 160;
@@ -264,8 +263,8 @@ void run_whole_field_phase() {
     }
     darken_sky();
     if (action.phase_timer > 30) {
-        if (action.current_skill == 29) land_inferno(by_opponent);
-        if (action.current_skill == 12) {
+        if (action.current_skill == SKILL_INFERNO) land_inferno(by_opponent);
+        if (action.current_skill == SKILL_TEMPEST) {
             player.life = 1;
             opponent.life = 1;
         }

@@ -3,6 +3,7 @@
 #include "battle_frame.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -14,7 +15,7 @@ constexpr int counted_element[ELEMENT_COUNT_LEN] = {
     ELEMENT_NONE, ELEMENT_ICE,      ELEMENT_PHYSICAL, ELEMENT_MAGIC,
 };
 
-bool is_dark_opener(int id) { return id == 11 || id == 16 || id == 37; }
+bool is_dark_opener(int id) { return id == SKILL_POISON_SKULL || id == SKILL_DARK_MATANGO || id == SKILL_EVIL_WORM; }
 
 // The player's nullifier flag for an element_count index.
 int player_nullifies(int index) {
@@ -32,7 +33,9 @@ int player_nullifies(int index) {
 }
 
 // 17-23, 36 and 63 are held at AP 9; 33, 50, 54 and 61 keep theirs.
-bool has_fixed_ap(int id) { return (id >= 17 && id <= 23) || id == 36 || id == 63; }
+bool has_fixed_ap(int id) {
+    return (id >= SKILL_NULL_PHYSICAL && id <= SKILL_NULL_DARK) || id == SKILL_TROJAN_HORSE || id == SKILL_NULL_MAGIC;
+}
 
 void count_elements(Side& side, int slot) {
     for (int k = 0; k < ELEMENT_COUNT_LEN; ++k)
@@ -60,7 +63,7 @@ void purge_electric_skills() {
         Side* const sides[2] = {&player, &opponent};
         for (Side* side : sides) {
             if (in_element_set(ELEMENT_ELECTRIC, side->slots[i])) {
-                side->slots[i] = 0;
+                side->slots[i] = NO_SKILL;
                 side->changed_marks[i] = i + 1;
             }
         }
@@ -87,34 +90,34 @@ void scan_holders() {
     a.player_ap_attack_max = a.opponent_null_electric = a.opponent_null_wind = 0;
 
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (opponent.slots[i] == 20) a.opponent_null_electric = 1;
-        if (opponent.slots[i] == 21) a.opponent_null_wind = 1;
+        if (opponent.slots[i] == SKILL_NULL_ELECTRIC) a.opponent_null_electric = 1;
+        if (opponent.slots[i] == SKILL_NULL_WIND) a.opponent_null_wind = 1;
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const int o = opponent.slots[i];
-        if (o == 18) a.opponent_null_fire = 1;
-        if (o == 61) opponent.has_lifeline = 1;
+        if (o == SKILL_NULL_FIRE) a.opponent_null_fire = 1;
+        if (o == SKILL_LIFELINE) opponent.has_lifeline = 1;
         const int p = player.slots[i];
         switch (p) {
-        case 17: a.player_null_physical = 1; break;
-        case 63: a.player_null_magic = 1; break;
-        case 18: a.player_null_fire = 1; break;
-        case 19: a.player_null_ice = 1; break;
-        case 20: a.player_null_electric = 1; break;
-        case 21: a.player_null_wind = 1; break;
-        case 22: a.player_null_light = 1; break;
-        case 23: a.player_null_dark = 1; break;
-        case 50: a.player_has_seven_stars_ai = 1; break;
-        case 29: a.player_has_inferno = 1; break;
-        case 61: player.has_lifeline = 1; break;
+        case SKILL_NULL_PHYSICAL: a.player_null_physical = 1; break;
+        case SKILL_NULL_MAGIC: a.player_null_magic = 1; break;
+        case SKILL_NULL_FIRE: a.player_null_fire = 1; break;
+        case SKILL_NULL_ICE: a.player_null_ice = 1; break;
+        case SKILL_NULL_ELECTRIC: a.player_null_electric = 1; break;
+        case SKILL_NULL_WIND: a.player_null_wind = 1; break;
+        case SKILL_NULL_LIGHT: a.player_null_light = 1; break;
+        case SKILL_NULL_DARK: a.player_null_dark = 1; break;
+        case SKILL_SEVEN_STARS: a.player_has_seven_stars_ai = 1; break;
+        case SKILL_INFERNO: a.player_has_inferno = 1; break;
+        case SKILL_LIFELINE: player.has_lifeline = 1; break;
         default: break;
         }
-        const bool counts = (p == 1 && a.opponent_null_wind == 0) || p == 6 ||
-                            (p == 26 && a.opponent_null_electric == 0);
+        const bool counts = (p == SKILL_SHOCKWAVE && a.opponent_null_wind == 0) || p == SKILL_SUNSHINE ||
+                            (p == SKILL_CATFISH && a.opponent_null_electric == 0);
         if (counts && player.ap[i] > a.player_ap_attack_max) a.player_ap_attack_max = player.ap[i];
     }
     for (int i = 0; i < SLOT_COUNT; ++i)
-        if (player.slots[i] == 8 && player.ap[i] >= 1) a.player_ap_attack_max = 0;
+        if (player.slots[i] == SKILL_METEOR && player.ap[i] >= 1) a.player_ap_attack_max = 0;
 }
 
 void clamp_life(Side& side) {
@@ -144,34 +147,34 @@ void analyse_decks() {
     a.first_slot_dark = is_dark_opener(player.slots[0]) ? 1 : 0;
     const int p9 = player.slots[9];
     const int o9 = opponent.slots[9];
-    if (is_dark_opener(p9) || p9 == 36) a.slot10_dark_side = 1;
-    if (a.slot10_dark_side == 0 && (is_dark_opener(o9) || o9 == 36)) a.slot10_dark_side = 2;
+    if (is_dark_opener(p9) || p9 == SKILL_TROJAN_HORSE) a.slot10_dark_side = 1;
+    if (a.slot10_dark_side == 0 && (is_dark_opener(o9) || o9 == SKILL_TROJAN_HORSE)) a.slot10_dark_side = 2;
     a.first_slot_fire = in_element_set(ELEMENT_FIRE, player.slots[0]) ? 1 : 0;
 
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const int p = player.slots[i];
         const int o = opponent.slots[i];
-        if (p == 0) a.filled_slot_count -= 1;
+        if (p == NO_SKILL) a.filled_slot_count -= 1;
         count_elements(player, p);
         count_elements(opponent, o);
 
-        if (p == 7) a.player_has_moonlight = 1;
-        if (p == 12) a.player_has_tempest = 1;
-        if (p == 8) {
+        if (p == SKILL_MOONLIGHT) a.player_has_moonlight = 1;
+        if (p == SKILL_TEMPEST) a.player_has_tempest = 1;
+        if (p == SKILL_METEOR) {
             a.player_has_meteor = 1;
             a.player_meteor_count += 1;
         }
-        if (p == 61) a.player_has_lifeline_ai = 1;
-        if (o == 38 && a.slot10_dark_side == 2) a.judgement_vs_dark10 = 1;
-        if (o == 45) a.opponent_has_flashbeat = 1;
-        if (o == 3) {
+        if (p == SKILL_LIFELINE) a.player_has_lifeline_ai = 1;
+        if (o == SKILL_JUDGEMENT && a.slot10_dark_side == 2) a.judgement_vs_dark10 = 1;
+        if (o == SKILL_FLASH_BEAT) a.opponent_has_flashbeat = 1;
+        if (o == SKILL_BUBBLE_ATTACK) {
             a.opponent_has_bubble = 1;
             a.opponent_bubble_count += 1;
         }
-        if (o == 44) a.opponent_fireblast_count += 1;
-        if (o == 64) a.opponent_has_salvage = 1;
-        if (o == 1 || o == 6 || o == 26) a.opponent_ap_attack_count += 1;
-        if ((p == 46 || p == 4) && player.ap[i] >= 9) a.player_high_ap_count += 1;
+        if (o == SKILL_FIRE_BLAST) a.opponent_fireblast_count += 1;
+        if (o == SKILL_SALVAGE) a.opponent_has_salvage = 1;
+        if (o == SKILL_SHOCKWAVE || o == SKILL_SUNSHINE || o == SKILL_CATFISH) a.opponent_ap_attack_count += 1;
+        if ((p == SKILL_STAR_PIECE || p == SKILL_THUNDER) && player.ap[i] >= 9) a.player_high_ap_count += 1;
 
         if (player.ap[i] >= 16) a.player_big_ap_sum += player.ap[i];
 
@@ -183,7 +186,7 @@ void analyse_decks() {
 
         if (a.opponent_has_bubble >= 1 && a.opponent_fireblast_count >= 1)
             a.opponent_bubble_and_blast = 1;
-        if (o == 36) a.opponent_has_trojan = 1;
+        if (o == SKILL_TROJAN_HORSE) a.opponent_has_trojan = 1;
     }
 
     for (int k = 0; k < ELEMENT_COUNT_LEN; ++k) {
@@ -196,11 +199,11 @@ void analyse_decks() {
 
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const int o = opponent.slots[i];
-        if (o != 0 && o != 4 && o != 46 && opponent.ap[i] < 2) a.opponent_low_ap_count += 1;
+        if (o != NO_SKILL && o != SKILL_THUNDER && o != SKILL_STAR_PIECE && opponent.ap[i] < 2) a.opponent_low_ap_count += 1;
     }
 
-    player.has_seven_stars = side_holds(player, 50) ? 1 : 0;
-    opponent.has_seven_stars = side_holds(opponent, 50) ? 1 : 0;
+    player.has_seven_stars = side_holds(player, SKILL_SEVEN_STARS) ? 1 : 0;
+    opponent.has_seven_stars = side_holds(opponent, SKILL_SEVEN_STARS) ? 1 : 0;
 }
 
 void age_changed_marks() {
@@ -219,7 +222,7 @@ void cap_ap() {
     analysis.player_ap_1_2_count = 0;
     analysis.player_ap_below_2_count = 0;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (player.slots[i] == 0) continue;
+        if (player.slots[i] == NO_SKILL) continue;
         if (player.ap[i] == 1 || player.ap[i] == 2) analysis.player_ap_1_2_count += 1;
         if (player.ap[i] < 2) analysis.player_ap_below_2_count += 1;
     }

@@ -4,6 +4,7 @@
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -15,7 +16,9 @@ constexpr int ROW_TARGET = 2;
 constexpr int ROW_SWAP = 3;
 constexpr int parked_x = -500;
 
-bool picks_own_slot(int skill) { return skill == 28 || skill == 40 || skill == 48; }
+bool picks_own_slot(int skill) {
+    return skill == SKILL_MAGE_HEART || skill == SKILL_OBLIVION_ELIXIR || skill == SKILL_OBLIVION_BULLET;
+}
 
 int ap_adjust(int ap) {
     if (ap >= 100) return -10;
@@ -32,7 +35,7 @@ bool slot_shown(int row, int n) {
         return !(n == 10 && phase == PHASE_PLAYER_SWAP);
     case ROW_TARGET:
         if (phase == PHASE_PLAYER_TARGET_SKILL && n != action.target_slot) return false;
-        if (action.current_skill == 35 && n != 10) return false;
+        if (action.current_skill == SKILL_REVOLVING_LANTERN && n != 10) return false;
         if (phase == PHASE_OPPONENT_THINK) return false;
         return true;
     default: return false;
@@ -46,13 +49,13 @@ int target_row_offset() {
     int phase = action.battle_phase;
     if (phase == PHASE_OPPONENT_THINK || phase == PHASE_OPPONENT_TARGET_SKILL)
         command_list.target_bar_x = parked_x;
-    if (action.current_skill == 35) off = command_list.swap_bar_player_x;
+    if (action.current_skill == SKILL_REVOLVING_LANTERN) off = command_list.swap_bar_player_x;
     return off;
 }
 
 void draw_ap_preview(int n, int y) {
     if (n != action.target_slot || command_list.target_bar_x != target_list_dx) return;
-    if (action.current_skill != 28) return;
+    if (action.current_skill != SKILL_MAGE_HEART) return;
     int ap = player.ap[n - 1];
     if (ap < 1 || ap > 100) return;
     int bonus = ap / 2;
@@ -82,18 +85,18 @@ bool skill_is_blocked_in_list(int skill, int row) {
     const Side& own = row == ROW_OPPONENT ? opponent : player;
     const Side& other = row == ROW_OPPONENT ? player : opponent;
     switch (skill) {
-    case 31:
+    case SKILL_CORAL_CROWN:
         if (own.life <= other.life) return true;
         break;
-    case 32:
-    case 43:
+    case SKILL_BLIZZARD_SWORD:
+    case SKILL_THUNDER_SWORD:
         // The opponent's 32 and 43 are judged by the lives alone here.
         if (own.life >= other.life) return true;
         break;
-    case 51:
+    case SKILL_WIND_GOD_CLOTH:
         if (action.odd_turn == 0 && action.turn_count >= 1) return true;
         break;
-    case 52:
+    case SKILL_THUNDER_GOD_DRUM:
         if (action.odd_turn == 1 && action.turn_count >= 1) return true;
         break;
     default: break;

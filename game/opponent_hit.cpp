@@ -6,6 +6,7 @@
 #include "kit.h"
 #include "opponent_action.h"
 #include "opponent_hit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -15,36 +16,36 @@ namespace {
 void apply_effects_before_clamp(int skill, bool nullified) {
     if (!nullified) {
         switch (skill) {
-        case 49: player.max_life = player.life; break;
-        case 53: action.last_destroyed_skill = smash_slot10(player); break;
-        case 56: player.max_life -= 7; break;
-        case 55: petrify_random_slot(player); break;
+        case SKILL_SOUL_STEAL: player.max_life = player.life; break;
+        case SKILL_MEGATON_HAMMER: action.last_destroyed_skill = smash_slot10(player); break;
+        case SKILL_POISON: player.max_life -= POISON_MAX_LIFE_LOSS; break;
+        case SKILL_BAROQUE_STONE: petrify_random_slot(player); break;
         default: break;
         }
     }
-    if (skill == 57) opponent.max_life -= 16;
+    if (skill == SKILL_DRAGON_BREATH) opponent.max_life -= DRAGON_BREATH_MAX_LIFE_LOSS;
 }
 
 // Effects that act after the next phase is set (39 overrides it).
 void apply_effects_after_phase(int skill) {
     switch (skill) {
-    case 37:
-    case 44: overwrite_slot1(player, skill); break;
-    case 41: player.fire_sealed = 1; break;
-    case 42: player.ice_sealed = 1; break;
-    case 39:
+    case SKILL_EVIL_WORM:
+    case SKILL_FIRE_BLAST: overwrite_slot1(player, skill); break;
+    case SKILL_MONSTER_FISH: player.fire_sealed = 1; break;
+    case SKILL_FIRE_WHEEL: player.ice_sealed = 1; break;
+    case SKILL_LIFE_DRAIN:
         action.battle_phase = PHASE_OPPONENT_DRAIN_RETURN;
         action.phase_timer = 0;
         effects.projectile_x = player_x;
         effects.projectile_y = player_y;
         break;
-    case 45: action.electric_purge = PURGE_BY_OPPONENT; break;
-    case 3: {
+    case SKILL_FLASH_BEAT: action.electric_purge = PURGE_BY_OPPONENT; break;
+    case SKILL_BUBBLE_ATTACK: {
         const int washed = wash_fire_slot1(player);
-        if (washed != 0) action.last_destroyed_skill = washed;
+        if (washed != NO_SKILL) action.last_destroyed_skill = washed;
         break;
     }
-    case 8: shake_all_slots(player); break;
+    case SKILL_METEOR: shake_all_slots(player); break;
     default: break;
     }
 }
@@ -67,8 +68,8 @@ void resolve_opponent_hit() {
 
     // The bullet of 48 was paid for by its sacrifice.
     if (action.battle_phase == PHASE_OPPONENT_ACT) opponent_row::pay();
-    action.battle_phase = (skill == 4 && opponent_row::ap() >= 1) ? PHASE_OPPONENT_ELECTRIC_REPEAT
-                                                                  : PHASE_OPPONENT_ACTION_END;
+    action.battle_phase = (skill == SKILL_THUNDER && opponent_row::ap() >= 1) ? PHASE_OPPONENT_ELECTRIC_REPEAT
+                                                                              : PHASE_OPPONENT_ACTION_END;
     if (player.nullified_element == ELEMENT_ELECTRIC) action.battle_phase = PHASE_OPPONENT_ACTION_END;
     action.phase_timer = 0;
     action.opponent_acted = 1;

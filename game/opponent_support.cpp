@@ -3,6 +3,7 @@
 #include "battle_state.h"
 #include "battle_support.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -30,21 +31,21 @@ int opponent_heal_gain() {
     const int row = used_entry();
     int gain = 0;
     switch (action.current_skill) {
-    case 6:
+    case SKILL_SUNSHINE:
         gain = used_ap();
         support::pay_ap(opponent, row);
         break;
-    case 31:
+    case SKILL_CORAL_CROWN:
         gain = action.planned_amount;
         support::pay_ap(opponent, row);
         break;
-    case 39: gain = 6; break;  // paid at its hit
-    case 46:
-        gain = 3;
+    case SKILL_LIFE_DRAIN: gain = LIFE_DRAIN_HEAL; break;  // paid at its hit
+    case SKILL_STAR_PIECE:
+        gain = skill_def(SKILL_STAR_PIECE).amount_n;
         support::pay_ap(opponent, row);
         break;
-    case 47:
-        gain = 3 * opponent.element_count[COUNT_LIGHT];
+    case SKILL_SAGES_STONE:
+        gain = skill_def(SKILL_SAGES_STONE).amount_n * opponent.element_count[COUNT_LIGHT];
         support::pay_ap(opponent, row);
         break;
     default: break;
@@ -67,7 +68,7 @@ void run_opponent_ap_up() {
     if (effects.projectile_y < 50) {
         effects.projectile_y = -500;
         support::pay_ap(opponent, used_entry());
-        for (int i = 0; i < SLOT_COUNT; ++i) opponent.ap[i] += 3;  // empty slots and the used row too
+        for (int i = 0; i < SLOT_COUNT; ++i) opponent.ap[i] += MOONLIGHT_AP_GAIN;  // empty slots and the used row too
         action.battle_phase = PHASE_OPPONENT_TURN_END;
         action.phase_timer = 0;
         StartSound(heal_sound, PLAY_BACK, 1);
@@ -82,7 +83,7 @@ int choose_boost_target() {
     int target = 1 + RandomUpTo(9);
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const int id = opponent.slots[i];
-        if (id == 1 || id == 6 || id == 26) target = i + 1;
+        if (id == SKILL_SHOCKWAVE || id == SKILL_SUNSHINE || id == SKILL_CATFISH) target = i + 1;
     }
     return target;
 }
@@ -119,23 +120,26 @@ void run_opponent_boost() {
 }
 
 // The skills a sacrifice never takes from the picked row.
-bool spared_by_sacrifice(int id) { return id == 64 || id == 15 || id == 16 || id == 5 || id == 57; }
+bool spared_by_sacrifice(int id) {
+    return id == SKILL_SALVAGE || id == SKILL_SHINING || id == SKILL_DARK_MATANGO || id == SKILL_ICHIMOKUREN ||
+           id == SKILL_DRAGON_BREATH;
+}
 
 void destroy_opponent_slot(int i) {
     opponent.changed_marks[i] = i + 1;
     action.last_destroyed_skill = opponent.slots[i];
-    opponent.slots[i] = 0;
+    opponent.slots[i] = NO_SKILL;
     opponent.ap[i] = 0;
 }
 
 void sacrifice_row() {
     const int r = choose_sacrifice_row();
-    if (opponent.slots[r] != 0 && !spared_by_sacrifice(opponent.slots[r])) {
+    if (opponent.slots[r] != NO_SKILL && !spared_by_sacrifice(opponent.slots[r])) {
         destroy_opponent_slot(r);
         return;
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (opponent.slots[i] == 40 || opponent.slots[i] == 48) {
+        if (opponent.slots[i] == SKILL_OBLIVION_ELIXIR || opponent.slots[i] == SKILL_OBLIVION_BULLET) {
             destroy_opponent_slot(i);
             return;
         }
@@ -160,7 +164,7 @@ void run_opponent_sacrifice() {
     }
     if (action.phase_timer >= 1) action.phase_timer += 1;
     command_list.target_bar_x = -500;
-    if (!heals) action.planned_amount = 15;
+    if (!heals) action.planned_amount = OBLIVION_BULLET_DAMAGE;
     if (heals) {
         const int t = action.phase_timer;
         support::draw_glow(opponent_x, opponent_y, t, 8 * t, a_tile(66 + clocks.anim_phase4));
@@ -170,8 +174,8 @@ void run_opponent_sacrifice() {
         sacrifice_row();
         if (heals) {
             place_opponent_heal_popup();
-            opponent.life += 18;  // cut back to the maximum by the next frame's clamp
-            action.heal_popup_value = 18;
+            opponent.life += OBLIVION_ELIXIR_HEAL;  // cut back to the maximum by the next frame's clamp
+            action.heal_popup_value = OBLIVION_ELIXIR_HEAL;
         }
     }
     if (!heals && action.phase_timer >= 6) end_sacrifice(PHASE_OPPONENT_BULLET);
@@ -184,8 +188,9 @@ struct NullifierCount {
     int count;
 };
 constexpr NullifierCount nullifier_counts[] = {
-    {17, COUNT_PHYSICAL}, {18, COUNT_FIRE}, {19, COUNT_ICE},  {20, COUNT_ELECTRIC},
-    {21, COUNT_WIND},     {22, COUNT_LIGHT}, {23, COUNT_DARK}, {63, COUNT_MAGIC},
+    {SKILL_NULL_PHYSICAL, COUNT_PHYSICAL}, {SKILL_NULL_FIRE, COUNT_FIRE},   {SKILL_NULL_ICE, COUNT_ICE},
+    {SKILL_NULL_ELECTRIC, COUNT_ELECTRIC}, {SKILL_NULL_WIND, COUNT_WIND},   {SKILL_NULL_LIGHT, COUNT_LIGHT},
+    {SKILL_NULL_DARK, COUNT_DARK},         {SKILL_NULL_MAGIC, COUNT_MAGIC},
 };
 
 // A nullifier of an element the player has no skill of guards nothing.
@@ -201,13 +206,13 @@ int choose_sacrifice_row() {
     // Each later rule overrides the earlier ones when it finds a row; the last row found wins.
     int r = RandomUpTo(9);
     for (int i = 0; i < SLOT_COUNT; ++i)
-        if (opponent.slots[i] != 0 && opponent.ap[i] == 0) r = i;
+        if (opponent.slots[i] != NO_SKILL && opponent.ap[i] == 0) r = i;
     for (int i = 0; i < SLOT_COUNT; ++i)
         if (idle_nullifier(opponent.slots[i])) r = i;
     for (int i = 0; i < SLOT_COUNT; ++i)
-        if (opponent.slots[i] == 49 && analysis.player_has_tempest == 0) r = i;
+        if (opponent.slots[i] == SKILL_SOUL_STEAL && analysis.player_has_tempest == 0) r = i;
     for (int i = 0; i < SLOT_COUNT; ++i)
-        if (opponent.slots[i] == 36 || opponent.slots[i] == 50) r = i;
+        if (opponent.slots[i] == SKILL_TROJAN_HORSE || opponent.slots[i] == SKILL_SEVEN_STARS) r = i;
     return r;
 }
 
@@ -232,7 +237,7 @@ void run_opponent_heal_phase() {
         StartSound(heal_sound, PLAY_BACK, 1);
     }
     if (action.phase_timer == 1) {
-        const bool star_piece = action.current_skill == 46;
+        const bool star_piece = action.current_skill == SKILL_STAR_PIECE;
         effects.projectile_y -= star_piece ? 20 : 5;
         if (effects.projectile_y < 100) {
             effects.projectile_y = -500;

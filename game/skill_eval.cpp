@@ -5,6 +5,7 @@
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -75,7 +76,7 @@ void plan_amount(const SkillDef& def, int phase) {
     case AMOUNT_TURN_COUNT: planned = action.turn_count; break;
     case AMOUNT_RAPID_CLICKS:
         // The player's throw counts clicks in its own phase; the opponent's always weighs 11.
-        if (phase == PHASE_OPPONENT_ACT || phase == PHASE_OPPONENT_ACTION_END) planned = 11;
+        if (phase == PHASE_OPPONENT_ACT || phase == PHASE_OPPONENT_ACTION_END) planned = STATUE_THROW_OPPONENT_DAMAGE;
         break;
     // The rules that depend on the acting side are not computed again in phases 12 to 14.
     case AMOUNT_USED_SLOT_AP:
@@ -123,18 +124,18 @@ int judge_selected_skill() {
     if (heal_above ? (p || o) : met) plan_amount(def, phase);
 
     switch (id) {
-    case 6:
+    case SKILL_SUNSHINE:
         if (o) action.heal_popup_value = chosen_slot_ap();
         break;
-    case 31:
+    case SKILL_CORAL_CROWN:
         if (p || o) action.heal_popup_value = action.planned_amount;
         break;
-    case 39: action.heal_popup_value = 6; break;
-    case 40:
-        if (o) action.heal_popup_value = 18;
+    case SKILL_LIFE_DRAIN: action.heal_popup_value = LIFE_DRAIN_HEAL; break;
+    case SKILL_OBLIVION_ELIXIR:
+        if (o) action.heal_popup_value = OBLIVION_ELIXIR_HEAL;
         break;
-    case 46:
-        if (o) action.heal_popup_value = 3;
+    case SKILL_STAR_PIECE:
+        if (o) action.heal_popup_value = def.amount_n;
         break;
     default: break;
     }
@@ -149,7 +150,7 @@ int judge_selected_skill() {
 
 void reset_target_slot() {
     int s = action.current_skill;
-    if (s != 28 && s != 40 && s != 48) action.target_slot = 0;
+    if (s != SKILL_MAGE_HEART && s != SKILL_OBLIVION_ELIXIR && s != SKILL_OBLIVION_BULLET) action.target_slot = 0;
 }
 
 void evaluate_selected_skill() {
