@@ -7,12 +7,12 @@
 #include "battle_state.h"
 #include "battle_support.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "stage_map_state.h"
 #include "state.h"
 
 namespace {
 
-constexpr int lifeline_skill = 61;
 constexpr int drop_tile = 58;        // "c.bmp"
 constexpr int drop_step = 5;
 constexpr int drop_landed_y = 800;
@@ -32,8 +32,8 @@ bool fallen_for_good(const Side& side) {
 void trigger_lifeline(Side& side, int figure_x) {
     if (side.life >= 1 || !lifeline_ready(side)) return;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (side.slots[i] != lifeline_skill) continue;
-        side.slots[i] = 0;
+        if (side.slots[i] != SKILL_LIFELINE) continue;
+        side.slots[i] = NO_SKILL;
         side.changed_marks[i] = i + 1;
     }
     side.lifeline_falling = 1;

@@ -1,24 +1,25 @@
 #include "battle_hit_rules.h"
 
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 
 int defended_damage(Side& defender, Side& attacker, int element, int damage) {
     const int nullifier = nullifier_of(element);
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (nullifier != 0 && defender.slots[i] == nullifier) {
+        if (nullifier != NO_SKILL && defender.slots[i] == nullifier) {
             damage = 0;
             defender.nullified_element = element;
         }
-        if (defender.slots[i] == 50 && damage >= 1) damage = 7;
-        if (attacker.slots[i] == 54) attacker.snake_heart = SNAKE_ARMED;
+        if (defender.slots[i] == SKILL_SEVEN_STARS && damage >= 1) damage = SEVEN_STARS_DAMAGE;
+        if (attacker.slots[i] == SKILL_SNAKE_HEART) attacker.snake_heart = SNAKE_ARMED;
     }
     return damage;
 }
 
 int smash_slot10(Side& defender) {
     const int skill = defender.slots[9];
-    defender.slots[9] = 0;
+    defender.slots[9] = NO_SKILL;
     defender.changed_marks[9] = 10;
     return skill;
 }
@@ -26,7 +27,7 @@ int smash_slot10(Side& defender) {
 void petrify_random_slot(Side& defender) {
     const int i = RandomUpTo(9);
     const int skill = 1 + RandomUpTo(63);
-    const int at = defender.slots[i] == 0 ? 0 : i;
+    const int at = defender.slots[i] == NO_SKILL ? 0 : i;
     defender.slots[at] = skill;
     defender.changed_marks[at] = at + 1;
 }
@@ -38,9 +39,9 @@ void overwrite_slot1(Side& defender, int skill) {
 
 int wash_fire_slot1(Side& defender) {
     const int skill = defender.slots[0];
-    if (!in_element_set(ELEMENT_FIRE, skill)) return 0;
+    if (!in_element_set(ELEMENT_FIRE, skill)) return NO_SKILL;
     defender.changed_marks[0] = 1;
-    defender.slots[0] = 0;
+    defender.slots[0] = NO_SKILL;
     return skill;
 }
 

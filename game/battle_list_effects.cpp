@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -17,7 +18,6 @@ constexpr int swap_bar_step = 12;
 constexpr int swap_bar_end = opponent_list_dx;  // 480: the bars meet the other list's x
 constexpr int swap_bar_parked = -200;           // off the lists between swaps
 constexpr int salvage_ap = 9;
-constexpr int matryoshka_id = 58;
 constexpr int ap_doubled_cap = 100;  // shown as 99 once cap_ap has run
 
 constexpr int shuffle_glyph_tile = 43;
@@ -107,11 +107,11 @@ void run_salvage(int phase, int next) {
         play_effect_sound();
         // whatever wrote it, a slot only ever receives a skill id
         const int last = action.last_destroyed_skill;
-        const int id = (last >= 0 && last <= LAST_SKILL_ID) ? last : 0;
+        const int id = (last >= 0 && last <= LAST_SKILL_ID) ? last : NO_SKILL;
         for (int i = 0; i < SLOT_COUNT; ++i) {
             Side* const sides[2] = {&player, &opponent};
             for (Side* side : sides) {
-                if (side->slots[i] != 0) continue;
+                if (side->slots[i] != NO_SKILL) continue;
                 side->slots[i] = id;
                 side->ap[i] = salvage_ap;
                 mark_changed(*side, i);
@@ -139,7 +139,7 @@ void dispel_one(Side& target) {
         const int r = effects.dispel_order[k];
         if (r < 0 || r >= SLOT_COUNT || !is_auto_ability(target.slots[r])) continue;
         action.last_destroyed_skill = target.slots[r];
-        target.slots[r] = 0;
+        target.slots[r] = NO_SKILL;
         mark_changed(target, r);
         effects.dispel_found = 1;
         return;
@@ -189,7 +189,7 @@ void run_matryoshka(int phase, int next) {
         for (Side* side : sides) {
             for (int i = 0; i < SLOT_COUNT; ++i) {
                 if (!is_auto_ability(side->slots[i])) continue;
-                side->slots[i] = matryoshka_id;
+                side->slots[i] = SKILL_MATRYOSHKA;
                 mark_changed(*side, i);
             }
         }

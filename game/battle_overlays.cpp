@@ -10,6 +10,7 @@
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -57,8 +58,8 @@ void draw_centre_object() {
     const int kind = action.effect_kind, skill = action.current_skill;
     const bool input = input_phase();
     if (kind == EFFECT_FIELD && player.fire_sealed != 1) {
-        if (skill == 29) draw_d(0 + clocks.anim_phase4, x, y);
-        if (skill == 12) {
+        if (skill == SKILL_INFERNO) draw_d(0 + clocks.anim_phase4, x, y);
+        if (skill == SKILL_TEMPEST) {
             draw_d(70 + clocks.anim_phase3, x, y);
             draw_d(63 + clocks.anim_phase3, x, centre_y + 75);
         }
@@ -77,7 +78,7 @@ void draw_centre_object() {
         if (v >= 0 && v <= 2) draw_d(variant_tile[v], x, y + clocks.bob_offset);
         draw_d(74, x, y + clocks.bob_offset + effects.centre_sprite_lift);
     }
-    if (skill == 30 && input) draw_d(selected_slot_ap() >= 1 ? 2 + clocks.anim_phase4 : 13, x, y);
+    if (skill == SKILL_LIGHTNING && input) draw_d(selected_slot_ap() >= 1 ? 2 + clocks.anim_phase4 : 13, x, y);
 }
 
 // --- 3. glows and markers on the boxes the described skill can be clicked on ---
@@ -96,15 +97,15 @@ void draw_target_marks() {
         if (hover == HOVER_PLAYER && kind_is({2, 3, 7})) mark_box(51, player_x, player_y);
         if (hover == HOVER_OPPONENT && kind_is({1, 7})) mark_box(51, opponent_x, opponent_y);
         if (hover == HOVER_CENTRE && kind_is({6})) mark_box(51, centre_x, centre_y);
-        if (hover == HOVER_OPPONENT && kind_is({5}) && skill == 48 && target_chosen())
+        if (hover == HOVER_OPPONENT && kind_is({5}) && skill == SKILL_OBLIVION_BULLET && target_chosen())
             mark_box(51, opponent_x, opponent_y);
     }
 
     SetBlendMode(BLEND_ALPHA, 120);
     if (armed) {
         if (kind_is({2, 3, 7})) mark_box(50, player_x, player_y);
-        if (kind_is({5}) && target_chosen() && skill != 48) mark_box(50, player_x, player_y);
-        if (kind_is({5}) && target_chosen() && skill == 48) mark_box(50, opponent_x, opponent_y);
+        if (kind_is({5}) && target_chosen() && skill != SKILL_OBLIVION_BULLET) mark_box(50, player_x, player_y);
+        if (kind_is({5}) && target_chosen() && skill == SKILL_OBLIVION_BULLET) mark_box(50, opponent_x, opponent_y);
         if (kind_is({6}) && player.fire_sealed != 1) mark_box(50, centre_x, centre_y);
         for (int k : {8, 9, 14, 11, 12})
             if (action.effect_kind == k) mark_box(50, centre_x, centre_y);
@@ -234,12 +235,14 @@ constexpr int hint_bubble_count = 7;
 void hint_bubbles(HintBubble out[hint_bubble_count]) {
     const bool input = input_phase();
     const int skill = action.current_skill;
-    out[0] = {&command_bubble, input && skill == 0};
-    out[1] = {&opponent_target_bubble, input && (kind_is({13, 1, 7}) || (skill == 48 && target_chosen()))};
-    out[2] = {&own_target_bubble, input && (kind_is({2, 3, 7}) || ((skill == 28 || skill == 40) && target_chosen()))};
+    const bool picks = skill == SKILL_MAGE_HEART || skill == SKILL_OBLIVION_ELIXIR;  // an own slot, then the own figure
+    const bool sacrifice = skill == SKILL_OBLIVION_ELIXIR || skill == SKILL_OBLIVION_BULLET;
+    out[0] = {&command_bubble, input && skill == NO_SKILL};
+    out[1] = {&opponent_target_bubble, input && (kind_is({13, 1, 7}) || (skill == SKILL_OBLIVION_BULLET && target_chosen()))};
+    out[2] = {&own_target_bubble, input && (kind_is({2, 3, 7}) || (picks && target_chosen()))};
     out[3] = {&centre_trigger_bubble, input && kind_is({6, 8, 9, 11, 12, 14})};
-    out[4] = {&sacrifice_bubble, input && (skill == 40 || skill == 48)};
-    out[5] = {&slot_choice_bubble, input && skill == 28};
+    out[4] = {&sacrifice_bubble, input && sacrifice};
+    out[5] = {&slot_choice_bubble, input && skill == SKILL_MAGE_HEART};
     out[6] = {&stalemate_bubble, action.unusable_slot_count >= 10};
 }
 
@@ -257,7 +260,7 @@ void draw_prompts() {
     if (action.rapid_click_count >= 1) say(player_x, 160, rapid_click_text);
     if (input && action.selected_slot >= 1 && action.selected_slot <= SLOT_COUNT && selected_slot_ap() < 1)
         say(30, 150, no_ap_text);
-    if (input && skill == 0) say(30, 240, pick_command_text);
+    if (input && skill == NO_SKILL) say(30, 240, pick_command_text);
     if (picked && kind_is({1})) say(480, 150, pick_target_text);
     if (picked && kind_is({2})) say(50, 150, pick_target_text);
     if (picked && kind_is({13})) say(480, 150, pick_target_text);
@@ -267,16 +270,17 @@ void draw_prompts() {
     }
     if (picked && kind_is({3})) say(50, 150, pick_target_text);
     if (picked && kind_is({6, 8, 9, 11, 12, 14})) say(255, 60, trigger_text);
-    if (input && skill == 28) say(360, 240, pick_slot_text);
-    if (input && (skill == 40 || skill == 48)) say(360, 240, pick_sacrifice_text);
-    if (target_chosen() && input && (skill == 28 || skill == 40)) say(50, 150, pick_target_text);
-    if (target_chosen() && input && skill == 48) say(480, 150, pick_target_text);
+    if (input && skill == SKILL_MAGE_HEART) say(360, 240, pick_slot_text);
+    if (input && (skill == SKILL_OBLIVION_ELIXIR || skill == SKILL_OBLIVION_BULLET)) say(360, 240, pick_sacrifice_text);
+    if (target_chosen() && input && (skill == SKILL_MAGE_HEART || skill == SKILL_OBLIVION_ELIXIR))
+        say(50, 150, pick_target_text);
+    if (target_chosen() && input && skill == SKILL_OBLIVION_BULLET) say(480, 150, pick_target_text);
 }
 
 void draw_hint_bubbles() {
     HintBubble hints[hint_bubble_count];
     hint_bubbles(hints);
-    const bool naming = action.current_skill >= 1;
+    const bool naming = action.current_skill > NO_SKILL;
 
     SetBlendMode(BLEND_ALPHA, 140);
     for (const HintBubble& h : hints)
@@ -321,12 +325,12 @@ void place_label(int x, int y) {
 void draw_skill_label() {
     const int phase = action.battle_phase;
     const int skill = action.current_skill;
-    if (phase == PHASE_PLAYER_INPUT && skill >= 1) place_label(player_x, 100);
+    if (phase == PHASE_PLAYER_INPUT && skill > NO_SKILL) place_label(player_x, 100);
     // While the opponent thinks its choice is not shown yet.
-    if (phase == PHASE_OPPONENT_THINK && skill >= 1) place_label(opponent_x, -100);
-    if ((skill >= 1 && phase == PHASE_OPPONENT_ACT) || opponent_label_phase(phase)) place_label(opponent_x, 100);
+    if (phase == PHASE_OPPONENT_THINK && skill > NO_SKILL) place_label(opponent_x, -100);
+    if ((skill > NO_SKILL && phase == PHASE_OPPONENT_ACT) || opponent_label_phase(phase)) place_label(opponent_x, 100);
 
-    if (skill < 1) return;
+    if (skill <= NO_SKILL) return;
     draw_bubble(label_bubble, outline_pieces, effects.skill_label_x, effects.skill_label_y);
     if (action.turn_count >= 1 && skill < SKILL_COUNT)
         say(effects.skill_label_x, effects.skill_label_y, label_name_list[skill]);

@@ -4,6 +4,7 @@
 #include "battle_player_table.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -25,8 +26,8 @@ double picture_scale(int skill) {
 }
 
 void draw_falling_object(int skill, double scale) {
-    if (skill != 8 && skill != 53) return;
-    const GraphicHandle h = tile_of(d_tiles, d_tile_count, skill == 8 ? 23 : 67);
+    if (skill != SKILL_METEOR && skill != SKILL_MEGATON_HAMMER) return;
+    const GraphicHandle h = tile_of(d_tiles, d_tile_count, skill == SKILL_METEOR ? 23 : 67);
     const double angle = clocks.spin_angle * deg_to_rad;
     SetBlendMode(BLEND_ADD, 150);
     DrawImageRotated(effects.falling_x, effects.falling_y - 28, scale, angle, h, 1);
@@ -36,7 +37,7 @@ void draw_falling_object(int skill, double scale) {
 
 // The statue takes a new turn at every rapid click; its shadow keeps the last one.
 void draw_statue(int skill) {
-    if (skill != 27 || action.rapid_click_count < 1) return;
+    if (skill != SKILL_STATUE_THROW || action.rapid_click_count < 1) return;
     const int x = effects.projectile_x, y = effects.projectile_y;
     SetBlendMode(BLEND_SUB, 50);
     DrawImageRotated(x - 10, y, 1.0, effects.effect_angle, butuzou_image, 1);
@@ -53,7 +54,7 @@ void draw_comet(int skill) {
     effects.effect_angle = whole(deg_to_rad - 24.0 * clocks.spin_angle);
     if (row->still) clocks.anim_phase2 = 0;
     int t = row->tile;
-    if (skill == 48 && clocks.anim_phase4 != 0) t = 76;
+    if (skill == SKILL_OBLIVION_BULLET && clocks.anim_phase4 != 0) t = 76;
     const GraphicHandle h = tile_of(d_tiles, d_tile_count, t + clocks.anim_phase2);
     const int x = effects.projectile_x, y = effects.projectile_y;
     const double angle = effects.effect_angle;

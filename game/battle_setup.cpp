@@ -7,6 +7,7 @@
 #include "box_state.h"
 #include "kit.h"
 #include "opponents.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -70,7 +71,7 @@ void set_up_battle() {
     player.max_life = opponent.max_life = 100;
     action.scene_step = 0;
     ai.ai_ap_boost_score = RandomUpTo(30) + 10;
-    action.current_skill = 0;
+    action.current_skill = NO_SKILL;
     action.planned_amount = 0;
     action.selected_slot = 1;
     for (int i = 0; i < SLOT_COUNT; i++) {

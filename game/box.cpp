@@ -5,6 +5,7 @@
 #include "box_state.h"
 #include "kit.h"
 #include "save_file.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -122,7 +123,7 @@ void open_box() {
     stage_map.clicked_icon = ICON_NONE;
     action.target_slot = 0;
     action.selected_slot = 1;
-    action.current_skill = 0;
+    action.current_skill = NO_SKILL;
     action.phase_timer = 0;
     box.box_sel_slot = 1;
     box.box_sel_row = 0;

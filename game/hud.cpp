@@ -6,6 +6,7 @@
 #include "battle_state.h"
 #include "kit.h"
 #include "opponents.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -154,7 +155,7 @@ void draw_hud_panel() {
     if (phase == PHASE_PLAYER_INPUT) {
         int n = action.selected_slot;
         // Slot numbers past 10 (12: nothing selected) read the empty tail of the slot row.
-        action.current_skill = n <= SLOT_ROW_LEN ? player.slots[n - 1] : 0;
+        action.current_skill = n <= SLOT_ROW_LEN ? player.slots[n - 1] : NO_SKILL;
         skill_panel.panel_shift_x = panel_shift_player;
         skill_panel.panel_x = panel_shift_player + panel_base_x;
     } else if (phase == PHASE_OPPONENT_ACT || phase == PHASE_OPPONENT_HEAL || phase == PHASE_OPPONENT_AP_UP) {

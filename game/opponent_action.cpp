@@ -8,6 +8,7 @@
 #include "opponent_action_table.h"
 #include "opponent_flight.h"
 #include "opponent_hit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -21,7 +22,7 @@ constexpr int spark_shown_frames = 11;
 
 // A new strike: the amount is fixed now, the shields of the last hit come down.
 void start_strike() {
-    if (player.has_seven_stars) action.planned_amount = 7;
+    if (player.has_seven_stars) action.planned_amount = SEVEN_STARS_DAMAGE;
     action.phase_timer = 1;
     effects.projectile_x = opponent_x;
     effects.projectile_y = opponent_y;
@@ -47,7 +48,7 @@ void run_opponent_attack() {
         effects.falling_y += 10;
     }
     effects.overlay_dx -= 2;
-    if (action.current_skill == 4) effects.projectile_x -= thunder_extra_step;
+    if (action.current_skill == SKILL_THUNDER) effects.projectile_x -= thunder_extra_step;
     draw_opponent_creature();
     if (effects.projectile_x < player_x) {
         resolve_opponent_hit();
@@ -66,7 +67,7 @@ void run_opponent_drain_return() {
     if (effects.projectile_x > opponent_x) {
         action.phase_timer = 0;
         action.battle_phase = PHASE_OPPONENT_HEAL;
-        action.planned_amount = 6;
+        action.planned_amount = LIFE_DRAIN_HEAL;
     }
 }
 
@@ -97,7 +98,8 @@ void dispatch_opponent_action() {
 
 void run_opponent_electric_repeat() {
     if (action.battle_phase != PHASE_OPPONENT_ELECTRIC_REPEAT) return;
-    action.planned_amount = 1 + RandomUpTo(2);
+    const SkillDef& thunder = skill_def(SKILL_THUNDER);
+    action.planned_amount = RandomUpTo(thunder.amount_high - thunder.amount_low) + thunder.amount_low;
     action.phase_timer = 0;
     if (action.effect_kind == EFFECT_ATTACK) action.battle_phase = PHASE_OPPONENT_ACT;
 }

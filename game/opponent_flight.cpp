@@ -5,6 +5,7 @@
 #include "battle_state.h"
 #include "kit.h"
 #include "opponent_action_table.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -37,7 +38,7 @@ void draw_falling_object(int skill) {
 
 // 27's statue: a shadow at the old angle, then the statue at the angle of this frame.
 void draw_statue(int skill) {
-    if (skill != 27) return;
+    if (skill != SKILL_STATUE_THROW) return;
     SetBlendMode(BLEND_SUB, 50);
     DrawImageRotated(effects.projectile_x - 10, effects.projectile_y, 1.0, effects.effect_angle, butuzou_image, 1);
     SetBlendMode(BLEND_NONE, 0);
@@ -51,7 +52,7 @@ void draw_comet(int skill) {
         effects.effect_angle = whole_radians(degree - 24 * clocks.spin_angle);
         if (p.stops_phase2) clocks.anim_phase2 = 0;
         int tile = p.tile;
-        if (skill == 48 && clocks.anim_phase4 != 0) tile = opponent_bullet_tile_lit;
+        if (skill == SKILL_OBLIVION_BULLET && clocks.anim_phase4 != 0) tile = opponent_bullet_tile_lit;
         const GraphicHandle h = d_tile(tile + clocks.anim_phase2);
         for (const OpponentCometCopy& c : opponent_comet_copies) {
             SetBlendMode(BLEND_ADD, c.level);

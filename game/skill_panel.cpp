@@ -4,6 +4,7 @@
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -122,7 +123,7 @@ constexpr PanelSpec panel_specs[SKILL_COUNT] = {
 
 int described_skill() {
     int id = action.current_skill;
-    return (id >= 0 && id <= LAST_SKILL_ID) ? id : 0;
+    return (id >= 0 && id <= LAST_SKILL_ID) ? id : NO_SKILL;
 }
 
 // Fills the value piece of a row; returns false when no value is drawn in this phase.
@@ -171,7 +172,7 @@ bool row_value(const RowSpec& row_rule, PanelPiece* piece) {
     case VALUE_SALVAGE_NAME: {
         int s = action.last_destroyed_skill;
         piece->dx = 0;
-        piece->text = salvage_name_list[(s >= 0 && s <= LAST_SKILL_ID) ? s : 0];
+        piece->text = salvage_name_list[(s >= 0 && s <= LAST_SKILL_ID) ? s : NO_SKILL];
         return true;
     }
     }

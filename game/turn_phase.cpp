@@ -4,6 +4,7 @@
 #include "battle_frame.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_ids.h"
 #include "skills.h"
 #include "state.h"
 
@@ -35,12 +36,12 @@ void walk_out_right(int& x, int tile) {
     }
 }
 
-int trojan_damage(const Side& side) { return side.has_seven_stars == 1 ? 7 : 3; }
+int trojan_damage(const Side& side) { return side.has_seven_stars == 1 ? SEVEN_STARS_DAMAGE : TROJAN_HORSE_DAMAGE; }
 
 // The Trojan reaches the side that holds it: that side is hurt, the other side's 54 starts
 // counting, and the figure turns to walk out.
 void trojan_arrives(Side& holder, Side& other, int x, int y, int exit_dir) {
-    if (side_holds(other, 54)) other.snake_heart = SNAKE_COUNTING;
+    if (side_holds(other, SKILL_SNAKE_HEART)) other.snake_heart = SNAKE_COUNTING;
     const int damage = trojan_damage(holder);
     holder.life -= damage;
     effects.trojan_popup_x = x;
@@ -60,10 +61,10 @@ void close_gaps(Side& first, Side& second) {
     for (int pass = 0; pass < 9; ++pass) {
         for (int i = 0; i < 9; ++i) {
             for (Side* s : sides) {
-                if (s->slots[i] != 0) continue;
+                if (s->slots[i] != NO_SKILL) continue;
                 s->slots[i] = s->slots[i + 1];
                 s->ap[i] = s->ap[i + 1];
-                s->slots[i + 1] = 0;
+                s->slots[i + 1] = NO_SKILL;
                 s->ap[i + 1] = 0;
             }
         }
@@ -90,7 +91,7 @@ void run_player_turn_end() {
     if (action.battle_phase == PHASE_PLAYER_TURN_END) {
         action.effect_kind = 0;
         action.selected_slot = NO_SLOT;
-        if (side_holds(player, 36)) effects.trojan_figure_x = 1;
+        if (side_holds(player, SKILL_TROJAN_HORSE)) effects.trojan_figure_x = 1;
         close_gaps(player, opponent);
         action.battle_phase = PHASE_PLAYER_TROJAN;
     }
@@ -113,7 +114,7 @@ void run_usable_slot_check() {
     int unusable = 0;
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const int id = player.slots[i];
-        if (id == 0 || is_auto_ability(id) || player.ap[i] < 1) unusable += 1;
+        if (id == NO_SKILL || is_auto_ability(id) || player.ap[i] < 1) unusable += 1;
     }
     action.unusable_slot_count = unusable;
     if (unusable < SLOT_COUNT) action.battle_phase = PHASE_PLAYER_INPUT;
@@ -122,7 +123,7 @@ void run_usable_slot_check() {
 void run_player_turn_start() {
     if (action.battle_phase == PHASE_PLAYER_MANA_COUNT) {
         for (int i = 0; i < SLOT_COUNT; ++i) {
-            if (player.slots[i] == 33) {
+            if (player.slots[i] == SKILL_MANA_STONE) {
                 effects.mana_figure_x = 1;
                 effects.mana_count += 1;
             }
@@ -166,11 +167,11 @@ void refresh_swap_view() {
 
 void run_opponent_turn_end() {
     if (action.battle_phase == PHASE_OPPONENT_TURN_END) {
-        if (side_holds(opponent, 36)) effects.trojan_figure_x = -1;
+        if (side_holds(opponent, SKILL_TROJAN_HORSE)) effects.trojan_figure_x = -1;
         close_gaps(opponent, player);
         action.opponent_acted = 0;
         action.battle_phase = PHASE_OPPONENT_TROJAN;
-        action.current_skill = 0;
+        action.current_skill = NO_SKILL;
         action.effect_kind = 0;
         action.selected_slot = NO_SLOT;
     }
@@ -178,7 +179,7 @@ void run_opponent_turn_end() {
         if (effects.trojan_figure_x == 0) {
             action.battle_phase = PHASE_PLAYER_MANA_COUNT;
             action.opponent_choice = NO_CHOICE;
-            action.current_skill = 0;
+            action.current_skill = NO_SKILL;
             action.selected_slot = NO_SLOT;
             action.planned_amount = 0;
             action.hit_damage = 0;
@@ -198,7 +199,7 @@ void run_opponent_turn_start() {
     if (action.battle_phase == PHASE_OPPONENT_MANA_COUNT) {
         effects.mana_figure_x = 0;
         for (int i = 0; i < SLOT_COUNT; ++i) {
-            if (opponent.slots[i] == 33) {
+            if (opponent.slots[i] == SKILL_MANA_STONE) {
                 effects.mana_figure_x = -1;
                 effects.mana_count += 1;
             }
