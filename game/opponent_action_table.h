@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle_state.h"
+#include "skill_ids.h"
 #include "skills.h"
 
 // Effect kind of the chosen row -> the phase it starts, and whether the row pays its AP now (the
@@ -46,12 +47,12 @@ struct OpponentCreaturePicture {
 };
 
 constexpr OpponentCreaturePicture opponent_creature_pictures[] = {
-    {11, 8, PICTURE_CLOCK_PHASE2, -34, true},
-    {37, 9, PICTURE_CLOCK_PHASE2, -24, true},
-    {38, 40, PICTURE_CLOCK_PHASE2, -54, true},
-    {41, 41, PICTURE_CLOCK_PHASE4, -34, true},
-    {25, 42, PICTURE_CLOCK_PHASE4, -34, true},
-    {49, 79, PICTURE_CLOCK_PHASE4, -34, false},
+    {SKILL_POISON_SKULL, 8, PICTURE_CLOCK_PHASE2, -34, true},
+    {SKILL_EVIL_WORM, 9, PICTURE_CLOCK_PHASE2, -24, true},
+    {SKILL_JUDGEMENT, 40, PICTURE_CLOCK_PHASE2, -54, true},
+    {SKILL_MONSTER_FISH, 41, PICTURE_CLOCK_PHASE4, -34, true},
+    {SKILL_SALAMANDER, 42, PICTURE_CLOCK_PHASE4, -34, true},
+    {SKILL_SOUL_STEAL, 79, PICTURE_CLOCK_PHASE4, -34, false},
 };
 
 constexpr int opponent_creature_x = 170;
@@ -63,8 +64,8 @@ struct OpponentFallingPicture {
 };
 
 constexpr OpponentFallingPicture opponent_falling_pictures[] = {
-    {8, 23},   // meteor
-    {53, 67},  // hammer
+    {SKILL_METEOR, 23},
+    {SKILL_MEGATON_HAMMER, 67},
 };
 
 // Comets ("d.bmp" tile + anim_phase2). The shared clock is stopped at 0 for the last four, so
@@ -76,9 +77,21 @@ struct OpponentCometPicture {
 };
 
 constexpr OpponentCometPicture opponent_comet_pictures[] = {
-    {24, 5, false},  {51, 5, false},  {30, 2, false},  {32, 4, false},  {26, 25, false},
-    {52, 25, false}, {39, 44, false}, {42, 45, false}, {43, 46, false}, {44, 47, false},
-    {57, 47, true},  {45, 48, false}, {55, 36, true},  {56, 37, true},  {48, 66, true},
+    {SKILL_TORNADO, 5, false},
+    {SKILL_WIND_GOD_CLOTH, 5, false},
+    {SKILL_LIGHTNING, 2, false},
+    {SKILL_BLIZZARD_SWORD, 4, false},
+    {SKILL_CATFISH, 25, false},
+    {SKILL_THUNDER_GOD_DRUM, 25, false},
+    {SKILL_LIFE_DRAIN, 44, false},
+    {SKILL_FIRE_WHEEL, 45, false},
+    {SKILL_THUNDER_SWORD, 46, false},
+    {SKILL_FIRE_BLAST, 47, false},
+    {SKILL_DRAGON_BREATH, 47, true},
+    {SKILL_FLASH_BEAT, 48, false},
+    {SKILL_BAROQUE_STONE, 36, true},
+    {SKILL_POISON, 37, true},
+    {SKILL_OBLIVION_BULLET, 66, true},
 };
 
 constexpr int opponent_bullet_tile_lit = 76;  // 48 while anim_phase4 is not 0

@@ -259,7 +259,7 @@ int score_by_state(int id, int ap) {
 int skill_score(int id, int ap) {
     const FixedScore& rule = fixed_score_table[id >= 0 && id <= LAST_SKILL_ID ? id : 0];
     if (rule.by_state) return score_by_state(id, ap);
-    if (rule.player_holds != 0 && player_nullifies(rule.player_holds)) return rule.score_then;
+    if (rule.player_holds != NO_SKILL && player_nullifies(rule.player_holds)) return rule.score_then;
     return rule.score;
 }
 

@@ -2,6 +2,7 @@
 // element 0..8. 46 (light), 62 and 64 (electric) carry an element but belong to no set.
 #pragma once
 
+#include "skill_ids.h"
 #include "skills.h"
 
 inline constexpr ElementSet element_set_table[ELEMENT_COUNT] = {
@@ -17,13 +18,13 @@ inline constexpr ElementSet element_set_table[ELEMENT_COUNT] = {
 };
 
 inline constexpr int nullifier_table[ELEMENT_COUNT] = {
-    /* 0 none     */ 0,
-    /* 1 physical */ 17,
-    /* 2 fire     */ 18,
-    /* 3 ice      */ 19,
-    /* 4 electric */ 20,
-    /* 5 wind     */ 21,
-    /* 6 light    */ 22,
-    /* 7 dark     */ 23,
-    /* 8 magic    */ 63,
+    /* 0 none     */ NO_SKILL,
+    /* 1 physical */ SKILL_NULL_PHYSICAL,
+    /* 2 fire     */ SKILL_NULL_FIRE,
+    /* 3 ice      */ SKILL_NULL_ICE,
+    /* 4 electric */ SKILL_NULL_ELECTRIC,
+    /* 5 wind     */ SKILL_NULL_WIND,
+    /* 6 light    */ SKILL_NULL_LIGHT,
+    /* 7 dark     */ SKILL_NULL_DARK,
+    /* 8 magic    */ SKILL_NULL_MAGIC,
 };
