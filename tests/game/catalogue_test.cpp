@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "opponents.h"
+#include "skill_ids.h"
 #include "skills.h"
 
 namespace {
@@ -270,6 +271,28 @@ TEST(SkillCatalogue, AmountRulesAgreeWithTheDescriptions)
             EXPECT_TRUE(s.amount_rule == AMOUNT_NONE || s.amount_rule == AMOUNT_ZERO);
         }
     }
+}
+
+// The amounts the skills' own phases set: a changed number must change the skill's description with it.
+TEST(SkillCatalogue, NamedAmountsAgreeWithTheDescriptions)
+{
+    struct Case {
+        int id;
+        int amount;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {SKILL_MOONLIGHT, MOONLIGHT_AP_GAIN, "ポイントUP"},
+        {SKILL_INFERNO, INFERNO_DAMAGE, "ダメージ"},
+        {SKILL_TROJAN_HORSE, TROJAN_HORSE_DAMAGE, "ダメージ"},
+        {SKILL_LIFE_DRAIN, LIFE_DRAIN_HEAL, "ポイント回復"},
+        {SKILL_OBLIVION_ELIXIR, OBLIVION_ELIXIR_HEAL, "ポイント回復"},
+        {SKILL_OBLIVION_BULLET, OBLIVION_BULLET_DAMAGE, "ダメージ"},
+        {SKILL_SEVEN_STARS, SEVEN_STARS_DAMAGE, "になる"},
+        {SKILL_POISON, POISON_MAX_LIFE_LOSS, "ポイント減少"},
+        {SKILL_DRAGON_BREATH, DRAGON_BREATH_MAX_LIFE_LOSS, "ポイント減少"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(panel_mentions(c.id, std::to_string(c.amount) + c.unit)) << c.id;
 }
 
 TEST(SkillCatalogue, CountingSkillsCountTheRightSide)
