@@ -71,11 +71,11 @@ void draw_comet(int skill) {
 
 // A level is drawn for every copy, shown or not, so the draws do not depend on the position.
 void draw_trail(int skill, double scale) {
-    if (skill >= 20) return;
+    if (skill > trail_last_skill) return;
     const int planned = action.planned_amount;
     const ProjectileKind kind = projectile_kind(skill);
     const GraphicHandle h =
-        tile_of(a_tiles, a_tile_count, 60 + skill + clocks.anim_phase2 + effects.effect_tile_base);
+        tile_of(a_tiles, a_tile_count, trail_first_tile + skill + clocks.anim_phase2 + effects.effect_tile_base);
     const int x = effects.projectile_x, y = effects.projectile_y;
     for (int k = 0; k < planned + 2; ++k) {
         int level = 80 + RandomUpTo(150);
@@ -105,7 +105,7 @@ void draw_attack_creature() {
 void draw_attack_flight() {
     const int skill = action.current_skill;
     effects.damage_tenth = action.planned_amount / 10;
-    effects.effect_tile_base = skill >= 10 ? 10 : 0;
+    effects.effect_tile_base = skill >= trail_lower_from ? 10 : 0;
     const double scale = picture_scale(skill);
     draw_falling_object(skill, scale);
     draw_statue(skill);

@@ -91,3 +91,8 @@ inline constexpr CometRow comet_table[] = {
     {SKILL_POISON, 37, true},
     {SKILL_OBLIVION_BULLET, 66, true},
 };
+
+// The trail of the skills below 20: "a.bmp" tile 60 + id + anim_phase2 + effect_tile_base.
+constexpr int trail_first_tile = 60;
+constexpr int trail_last_skill = 19;
+constexpr int trail_lower_from = 10;  // ids from 10 on take effect_tile_base 10

@@ -114,5 +114,6 @@ constexpr OpponentCometCopy opponent_comet_copies[] = {
 // copies 25 px apart up to opponent_x + 25.
 constexpr int opponent_trail_first_tile = 60;
 constexpr int opponent_trail_last_skill = 19;
+constexpr int opponent_trail_lower_from = 10;  // ids from 10 on take effect_tile_base 10
 constexpr int opponent_trail_pitch = 25;
 constexpr int opponent_trail_dy = 25;

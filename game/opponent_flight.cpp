@@ -65,8 +65,8 @@ void draw_comet(int skill) {
 // One copy per point of the planned amount, each at a random brightness; copies beyond the
 // opponent's figure are not drawn but still take their draw.
 void draw_trail(int skill) {
-    if (skill < 1 || skill > opponent_trail_last_skill) return;
-    effects.effect_tile_base = skill < 10 ? 0 : 10;
+    if (skill <= NO_SKILL || skill > opponent_trail_last_skill) return;
+    effects.effect_tile_base = skill < opponent_trail_lower_from ? 0 : 10;
     const ProjectileKind kind = projectile_kind(skill);
     const GraphicHandle h = a_tile(opponent_trail_first_tile + skill + clocks.anim_phase2 + effects.effect_tile_base);
     for (int k = 0; k < action.planned_amount; ++k) {
