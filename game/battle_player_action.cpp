@@ -205,7 +205,7 @@ void resolve_player_hit() {
     choose_next_phase(skill);
 }
 
-// The drain flies home from the opponent and heals 6 in the phase after it.
+// The drain flies home from the opponent and heals in the phase after it.
 void run_drain_return() {
     if (action.battle_phase != PHASE_PLAYER_DRAIN_RETURN) return;
     action.phase_timer = 1;

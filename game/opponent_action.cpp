@@ -57,7 +57,7 @@ void run_opponent_attack() {
     }
 }
 
-// Phase 58: 39's drain flies back to the opponent, whose heal of 6 follows.
+// Phase 58: 39's drain flies back to the opponent, whose heal follows.
 void run_opponent_drain_return() {
     if (action.battle_phase != PHASE_OPPONENT_DRAIN_RETURN) return;
     if (action.phase_timer == 0) action.phase_timer = 1;

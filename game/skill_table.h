@@ -1,5 +1,6 @@
 // The skill catalogue, one row per id 0..64 in id order. Kinds are those before conditions and
 // seals; the amount columns are n (fixed value or multiplier), low..high (random) and the counted set.
+// The amounts a skill's own phase sets, and every id by name, are in skill_ids.h.
 #pragma once
 
 #include "skill_panel_text.h"
