@@ -4,11 +4,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "kit_internal.h"
@@ -101,7 +104,77 @@ Config read_environment() {
     return c;
 }
 
+// SIGTERM, SIGINT and SIGHUP close the kit as a window's close button does, in a window and
+// headless alike, so a run under Ctrl-C, `timeout` or systemd leaves through the program's own
+// end. Those signal the process and then its group, so one request often comes twice, the second
+// late by as long as the sender was kept from running. A signal is the same request as the first
+// unless the loop has seen the first and the together time has passed since; then it ends the
+// program at once (an end that hangs). After such a request the end keeps the handlers, so that
+// a late copy cannot kill a program that is leaving by itself.
+enum SignalState { SIGNAL_NONE, SIGNAL_ASKED, SIGNAL_SEEN };
+std::atomic<int> g_signal_state{SIGNAL_NONE};
+std::atomic<long long> g_signal_first_ms{0};  // when the request came, 0 until noted
+std::atomic<int> g_signal_together_ms{1000};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
+              "the signal handler needs lock-free flags");
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction g_signals_before[kSignalCount];
+bool g_signal_caught[kSignalCount] = {};
+
+long long signal_clock_ms() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);  // safe in a signal handler
+    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000 + 1;
+}
+
+void on_signal(int sig) {
+    const long long now = signal_clock_ms();
+    int was = SIGNAL_NONE;
+    if (g_signal_state.compare_exchange_strong(was, SIGNAL_ASKED)) {
+        g_signal_first_ms = now;
+        return;
+    }
+    const long long first = g_signal_first_ms;
+    if (was == SIGNAL_SEEN && first > 0 && now - first >= g_signal_together_ms) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+}
+
+void catch_signals() {
+    g_signal_state = SIGNAL_NONE;
+    g_signal_first_ms = 0;
+    for (int i = 0; i < kSignalCount; ++i) {
+        struct sigaction now;
+        if (sigaction(kSignals[i], nullptr, &now) != 0) continue;
+        // Still ours from a run that ended on a signal: what came before that run is kept.
+        if (g_signal_caught[i] && now.sa_handler == on_signal) continue;
+        g_signal_caught[i] = false;
+        g_signals_before[i] = now;
+        // A signal the caller ignores (SIGINT in a shell's background job, SIGHUP under nohup)
+        // stays ignored.
+        if (now.sa_handler == SIG_IGN) continue;
+        struct sigaction sa = {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (int s : kSignals) sigaddset(&sa.sa_mask, s);
+        sa.sa_flags = SA_RESTART;  // a save being written when the signal comes goes on
+        g_signal_caught[i] = sigaction(kSignals[i], &sa, nullptr) == 0;
+    }
+}
+
+void release_signals() {
+    if (g_signal_state != SIGNAL_NONE) return;
+    for (int i = 0; i < kSignalCount; ++i)
+        if (g_signal_caught[i]) sigaction(kSignals[i], &g_signals_before[i], nullptr);
+    for (bool& c : g_signal_caught) c = false;
+}
+
 }  // namespace
+
+bool close_requested() { return g_signal_state.load() != SIGNAL_NONE; }
+void set_signals_together_ms(int ms) { g_signal_together_ms = ms; }
 
 // One copy per title: an exclusive lock on a file named after the title's hash. The lock goes
 // with the process, so a crashed copy never leaves a stale one behind.
@@ -227,7 +300,11 @@ int start_with(const Config& c) {
         if (g_lock_fd == -1) return -1;
     }
     g_backend = c.headless ? &headless_backend() : &window_backend();
+    // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
+    leave_signals_to_the_kit();
+    catch_signals();
     if (!g_backend->start(g_title.c_str(), g_windowed)) {
+        release_signals();
         if (g_lock_fd >= 0) close(g_lock_fd);
         g_lock_fd = -1;
         g_backend = nullptr;
@@ -289,7 +366,9 @@ int ProcessMessage() {
     if (!g_started) return -1;
     g_backend->pump();
     g_backend->wait_while_inactive();
-    const bool closed = g_test_closed || g_backend->closed() ||
+    const bool signalled = close_requested();
+    if (signalled) g_signal_state = SIGNAL_SEEN;  // from now on a new signal is a new request
+    const bool closed = signalled || g_test_closed || g_backend->closed() ||
                         (g_config.frames >= 0 && g_presents >= g_config.frames) || replay_quit_due(g_presents);
     return closed ? -1 : 0;
 }
@@ -331,6 +410,7 @@ int EndLibrary() {
     if (g_lock_fd >= 0) close(g_lock_fd);
     g_lock_fd = -1;
     input_reset();
+    release_signals();
     g_started = false;
     return 0;
 }

@@ -1,4 +1,5 @@
 // Input: the levels seen at the last event pump, from the devices, a replay file or a test.
+// The device's buttons are kept here alone; the window backend only reports presses and releases.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +20,10 @@ struct State {
 };
 
 State g_state;
+// Device buttons pressed since the program last read the buttons: a press released before the
+// frame read it still reads as down, once (touchpad taps and remote desktops send a whole click
+// between two frames).
+int g_unread_presses = 0;
 std::vector<ReplayEntry> g_replay;
 bool g_replay_on = false;
 bool g_test_input = false;
@@ -93,6 +98,7 @@ std::vector<ReplayEntry> parse_replay(const std::string& text, int* bad) {
 
 void input_reset() {
     g_state = State{};
+    g_unread_presses = 0;
     g_replay.clear();
     g_replay_on = false;
     g_test_input = false;
@@ -135,9 +141,17 @@ void input_device_mouse(int x, int y) {
     g_state.y = y;
 }
 
-void input_device_buttons(int buttons) {
-    if (input_from_devices()) g_state.buttons = buttons;
+void input_device_button(int bit, bool down) {
+    if (!input_from_devices()) return;
+    if (down) {
+        g_state.buttons |= bit;
+        g_unread_presses |= bit;
+    } else {
+        g_state.buttons &= ~bit;
+    }
 }
+
+int input_device_held() { return input_from_devices() ? g_state.buttons : 0; }
 
 void input_device_key(int code, bool down) {
     if (input_from_devices() && code > 0 && code < kKeys) g_state.keys[code] = down;
@@ -146,6 +160,7 @@ void input_device_key(int code, bool down) {
 void input_device_release_all() {
     if (!input_from_devices()) return;
     g_state.buttons = 0;
+    g_unread_presses = 0;
     std::memset(g_state.keys, 0, sizeof g_state.keys);
 }
 
@@ -168,7 +183,11 @@ int GetMousePosition(int* x, int* y) {
     return 0;
 }
 
-int GetMouseButtons() { return kit::g_state.buttons; }
+int GetMouseButtons() {
+    const int b = kit::g_state.buttons | kit::g_unread_presses;
+    kit::g_unread_presses = 0;
+    return b;
+}
 
 int IsKeyDown(int key) {
     if (key <= 0 || key >= kit::kKeys) return 0;

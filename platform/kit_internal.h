@@ -157,6 +157,13 @@ const Backend* active_backend();  // null while the kit is not running
 void letterbox_rect(int w, int h, int* x, int* y, int* rw, int* rh);
 void window_to_screen(int win_w, int win_h, int wx, int wy, int* x, int* y);
 
+// A close asked for by SIGTERM, SIGINT or SIGHUP (core.cpp); both backends end their waits on it.
+bool close_requested();
+// Tests: how long after the first signal another is still the same request (1000 ms).
+void set_signals_together_ms(int ms);
+// Tells SDL to leave the signals alone, before it first starts (window.cpp).
+void leave_signals_to_the_kit();
+
 // Starts the kit with this configuration (StartLibrary reads it from the environment).
 int start_with(const Config& c);
 void set_test_closed(bool closed);  // KitTestCloseWindow
@@ -181,7 +188,10 @@ bool input_from_devices();        // false while a replay or a test drives the i
 void input_on_present(long presents);  // applies the replay lines due after that many presents
 bool replay_quit_due(long presents);
 void input_device_mouse(int x, int y);
-void input_device_buttons(int buttons);
+// A device button (a MOUSE_* bit) pressed or released; a press reads as down at the next
+// GetMouseButtons even when released before it.
+void input_device_button(int bit, bool down);
+int input_device_held();  // the device buttons held now (0 while a replay or a test drives)
 void input_device_key(int code, bool down);
 void input_device_release_all();
 void input_set(int x, int y, int buttons, const int* keys, int key_count);  // tests

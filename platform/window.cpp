@@ -18,8 +18,9 @@ bool g_closed = false;
 bool g_minimised = false;
 bool g_focus = false;
 bool g_had_focus = false;
-int g_buttons = 0;
 bool g_captured = false;
+bool g_presented = false;  // the texture holds the last presented picture
+bool g_unpainted = false;  // exposed or resized since the window was last painted
 uint64_t g_next_frame_us = 0;  // the 60 Hz pacer's next deadline
 uint64_t g_present_wait_us = 0;  // how long a present blocks, averaged
 int g_refresh = 0;  // the display's refresh rate, 0 if unknown
@@ -68,11 +69,9 @@ void map_mouse(int wx, int wy) {
     input_device_mouse(x, y);
 }
 
-void set_buttons(int b) {
-    g_buttons = b;
-    input_device_buttons(b);
-    // Follow the pointer outside the window while a button is held.
-    const bool want = b != 0;
+// Follow the pointer outside the window while a button is held.
+void capture_while_held() {
+    const bool want = input_device_held() != 0;
     if (want != g_captured) {
         SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE);
         g_captured = want;
@@ -88,6 +87,16 @@ int button_bit(Uint8 b) {
     }
 }
 
+// The last presented picture, letterboxed into the window as it is now.
+void draw_texture() {
+    int w = kScreenW, h = kScreenH;
+    SDL_GetRendererOutputSize(g_renderer, &w, &h);
+    SDL_Rect dst = letterbox(std::max(1, w), std::max(1, h));
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    if (g_presented) SDL_RenderCopy(g_renderer, g_texture, nullptr, &dst);
+}
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: g_closed = true; break;
@@ -99,6 +108,12 @@ void handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED: g_minimised = false; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // Without a compositor a window uncovered or resized shows what the server
+                    // left there until it is painted; a running game paints at its next present.
+                    g_unpainted = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     g_focus = g_had_focus = true;
                     break;
@@ -106,8 +121,8 @@ void handle(const SDL_Event& e) {
                     g_focus = false;
                     // SDL drops a mouse capture before it reports the loss, so releases made
                     // elsewhere never reach us; do not leave a button stuck down.
-                    set_buttons(0);
                     input_device_release_all();
+                    capture_while_held();
                     break;
                 default: break;
             }
@@ -115,11 +130,13 @@ void handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION: map_mouse(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
             map_mouse(e.button.x, e.button.y);
-            set_buttons(g_buttons | button_bit(e.button.button));
+            input_device_button(button_bit(e.button.button), true);
+            capture_while_held();
             break;
         case SDL_MOUSEBUTTONUP:
             map_mouse(e.button.x, e.button.y);
-            set_buttons(g_buttons & ~button_bit(e.button.button));
+            input_device_button(button_bit(e.button.button), false);
+            capture_while_held();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -138,7 +155,13 @@ bool inactive() { return g_minimised || (g_had_focus && !g_focus); }
 
 void wait_while_inactive() {
     if (!inactive()) return;
-    while (!g_closed && inactive()) {
+    while (!g_closed && !close_requested() && inactive()) {
+        // Shows the last picture again; nothing of the game moves.
+        if (g_unpainted) {
+            draw_texture();
+            SDL_RenderPresent(g_renderer);
+            g_unpainted = false;
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) {
             handle(e);
@@ -205,8 +228,7 @@ bool start(const char* title, bool windowed) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    g_closed = g_minimised = g_focus = g_had_focus = g_captured = false;
-    g_buttons = 0;
+    g_closed = g_minimised = g_focus = g_had_focus = g_captured = g_presented = g_unpainted = false;
     g_next_frame_us = 0;
     g_present_wait_us = 0;
     // The rate the window's display runs at now; SDL_GetWindowDisplayMode would give the mode
@@ -232,12 +254,9 @@ void stop() {
 
 void present(const uint32_t* px) {
     SDL_UpdateTexture(g_texture, nullptr, px, kScreenW * 4);
-    int w = kScreenW, h = kScreenH;
-    SDL_GetRendererOutputSize(g_renderer, &w, &h);
-    SDL_Rect dst = letterbox(std::max(1, w), std::max(1, h));
-    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, &dst);
+    g_presented = true;
+    g_unpainted = false;
+    draw_texture();
     const uint64_t before = now_us();
     SDL_RenderPresent(g_renderer);
     const uint64_t now = now_us();
@@ -291,5 +310,7 @@ void window_to_screen(int win_w, int win_h, int wx, int wy, int* x, int* y) {
 }
 
 const Backend& window_backend() { return kWindow; }
+
+void leave_signals_to_the_kit() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
 }  // namespace kit

@@ -4,15 +4,25 @@
 //   kit_window_probe --inactive [TITLE]  checks that ProcessMessage holds while the window has
 //                                        lost its focus or is minimised, and still sees a close,
 //                                        and that a focus loss lets go of a held button
+//   kit_window_probe --click [TITLE]     checks that a press and release between two frames
+//                                        read as down for one read, then up
+//   kit_window_probe --standstill [TITLE] checks that a window standing still (focus lost) shows
+//                                        its last frame again when it is painted over and exposed,
+//                                        resized, or unmapped and mapped again, and that SIGTERM
+//                                        ends the wait
 // Exits -1 if the kit cannot start, 1 if a check fails.
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "kit.h"
+#include "kit_window_outside.h"
 
 namespace {
 
@@ -88,17 +98,103 @@ int inactive_checks() {
     return failures ? 1 : 0;
 }
 
+// A press and release that both come before the frame reads the buttons: SDL_PushEvent puts them
+// in SDL's queue as the X11 driver would, the next pump reads both.
+int click_checks() {
+    int failures = 0;
+    ProcessMessage();
+    PresentBackBuffer();
+    push_button(SDL_MOUSEBUTTONDOWN);
+    push_button(SDL_MOUSEBUTTONUP);
+    PresentBackBuffer();  // its pump reads both
+    ProcessMessage();     // a pump with no read in between keeps the press
+    const int first = GetMouseButtons();
+    const int second = GetMouseButtons();
+    PresentBackBuffer();
+    const int next_frame = GetMouseButtons();
+    printf("click within a frame: buttons %d, then %d, next frame %d\n", first, second, next_frame);
+    if (first != MOUSE_LEFT || second != 0 || next_frame != 0) ++failures;
+    // A held press reads down for as long as it is held, and up once released.
+    push_button(SDL_MOUSEBUTTONDOWN);
+    PresentBackBuffer();
+    const int held1 = GetMouseButtons();
+    PresentBackBuffer();
+    const int held2 = GetMouseButtons();
+    push_button(SDL_MOUSEBUTTONUP);
+    PresentBackBuffer();
+    const int released = GetMouseButtons();
+    printf("held: %d, %d, released %d\n", held1, held2, released);
+    if (held1 != MOUSE_LEFT || held2 != MOUSE_LEFT || released != 0) ++failures;
+    return failures ? 1 : 0;
+}
+
+int standstill_checks() {
+    const unsigned long kPicture = 0x3060c0;
+    Outside out;
+    if (!out.open()) {
+        printf("the kit's X window or a second connection could not be had\n");
+        return 1;
+    }
+    ProcessMessage();
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ProcessMessage();
+    ClearDrawTarget();
+    DrawRectangle(0, 0, 640, 480, MakeColor(0x30, 0x60, 0xc0), 1);
+    PresentBackBuffer();
+    if (!out.wait_pixel(320, 240, kPicture)) {
+        printf("the presented frame never showed\n");
+        return 1;
+    }
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::atomic<bool> waiting{true};
+    int failures = 0;
+    std::thread other([&] {
+        // Painted over (as a window closed over it leaves its picture), then exposed.
+        out.fill(0xff0000);
+        const bool painted = out.pixel(320, 240) == 0xff0000;
+        out.expose();
+        const bool exposed = out.wait_pixel(320, 240, kPicture);
+        printf("painted over: %s; exposed: %s\n", painted ? "red" : "not red", exposed ? "shown again" : "left as it was");
+        if (!painted || !exposed) ++failures;
+        // Resized wider: the picture letterboxed in the middle, black bars at the sides.
+        out.fill(0xff0000);
+        out.resize(800, 480);
+        const bool resized = out.wait_pixel(40, 240, 0) && out.wait_pixel(400, 240, kPicture);
+        printf("resized: %s\n", resized ? "shown letterboxed" : "not shown again");
+        if (!resized) ++failures;
+        // Unmapped and mapped again.
+        out.unmap_and_map();
+        const bool mapped = out.wait_pixel(400, 240, kPicture);
+        printf("mapped again: %s\n", mapped ? "shown again" : "not shown");
+        if (!mapped) ++failures;
+        // Still standing still: a signal closes it as a close does.
+        if (!waiting) ++failures;
+        printf("still waiting: %s\n", waiting ? "yes" : "no");
+        kill(getpid(), SIGTERM);
+    });
+    const int r = ProcessMessage();
+    waiting = false;
+    other.join();
+    printf("SIGTERM while standing still: returned %d\n", r);
+    if (r != -1) ++failures;
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool inactive = argc > 1 && strcmp(argv[1], "--inactive") == 0;
-    const char* title = argc > 1 + inactive ? argv[1 + inactive] : "kit window probe";
+    const char* mode = argc > 1 && strncmp(argv[1], "--", 2) == 0 ? argv[1] : "";
+    const int first = *mode ? 2 : 1;
+    const char* title = argc > first ? argv[first] : "kit window probe";
     ChangeWindowMode(1);
     SetWindowTitle(title);
     if (StartLibrary() == -1) return -1;
     SetDrawTarget(BackBuffer);
-    if (inactive) {
-        const int rc = inactive_checks();
+    if (*mode) {
+        const int rc = strcmp(mode, "--inactive") == 0     ? inactive_checks()
+                       : strcmp(mode, "--click") == 0      ? click_checks()
+                       : strcmp(mode, "--standstill") == 0 ? standstill_checks()
+                                                           : (printf("unknown mode %s\n", mode), 1);
         EndLibrary();
         return rc;
     }

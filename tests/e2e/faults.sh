@@ -2,7 +2,8 @@
 # What a player's folder or machine can throw at cardbattle, each survived with nothing lost: a
 # read-only folder, a save cut off between writing and replacing, damaged pictures and sounds in
 # place of each file, no font, no audio device, and the window closed in the middle of a battle and
-# of the box, a folder without the files, a read-only save, signals, and a display nobody serves.
+# of the box, a folder without the files, a read-only save, signals (twice at once, as `timeout`
+# sends them), and a display nobody serves.
 set -u
 BIN_DIR=$1
 SOURCE_DIR=$2
@@ -166,20 +167,27 @@ for prog in "$GAME" "$STORY"; do
 done
 [ ! -e "$WORK/empty/hako.txt" ] || fail "an empty folder: a save was made there"
 
-# 7. SIGTERM and SIGINT end a headless run with no frame limit as a closed window does: exit 0,
-# the save as it was. (Started with the default dispositions: a background job ignores SIGINT.)
-for sig in TERM INT; do
+# 7. SIGTERM, SIGINT and SIGHUP end a headless run with no frame limit as a closed window does:
+# exit 0, the save as it was. Through `timeout`, which passes a signal it gets on to the game and
+# then to the game's process group, so the game gets it twice at once: one request, not a second
+# that ends it at once. Eight runs a signal, since the two copies race the game's loop. (timeout
+# starts with the default dispositions: a background job ignores SIGINT.)
+for sig in TERM INT HUP; do
     folder signal
-    rm -f "$WORK/signal.frames"
-    (cd "$WORK/signal" && exec env --default-signal=INT,TERM KIT_FRAME_LOG="$WORK/signal.frames" "$GAME" 2>"$WORK/signal.err") &
-    pid=$!
-    running() { [ -s "$WORK/signal.frames" ] && [ "$(wc -l <"$WORK/signal.frames")" -ge 20 ]; }
-    wait_for $pid running || { kill -9 $pid; fail "SIG$sig: the game did not start"; }
-    kill -$sig $pid
-    wait $pid
-    rc=$?
-    [ $rc -eq 0 ] || { tail "$WORK/signal.err"; fail "SIG$sig: exit $rc, not as at a closed window"; }
-    save_whole signal || fail "SIG$sig: the save changed"
+    for run in 1 2 3 4 5 6 7 8; do
+        rm -f "$WORK/signal.frames"
+        (cd "$WORK/signal" && KIT_FRAME_LOG="$WORK/signal.frames" \
+            exec env --default-signal=INT,TERM,HUP timeout --preserve-status 1h "$GAME" 2>"$WORK/signal.err") &
+        pid=$!
+        running() { [ -s "$WORK/signal.frames" ] && [ "$(wc -l <"$WORK/signal.frames")" -ge 20 ]; }
+        # timeout leads a process group of its own, the game in it.
+        wait_for $pid running || { kill -9 -- -$pid; fail "SIG$sig: the game did not start"; }
+        kill -$sig $pid
+        wait $pid
+        rc=$?
+        [ $rc -eq 0 ] || { tail "$WORK/signal.err"; fail "SIG$sig through timeout, run $run: exit $rc, not as at a closed window"; }
+        save_whole signal || fail "SIG$sig: the save changed"
+    done
     tried=$((tried + 1))
 done
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The kit's real SDL window under a virtual X display: it opens at 640 x 480, presents frames
-# no faster than 60 Hz, ends by KIT_FRAMES or a close with exit code 0, a second copy with the
-# same title is refused while the first runs, and ProcessMessage holds while the window is inactive.
+# no faster than 60 Hz, ends by KIT_FRAMES, a close or a signal with exit code 0, a second copy
+# with the same title is refused while the first runs, ProcessMessage holds while the window is
+# inactive and shows its last frame again while it holds, and a click within one frame counts.
 set -u
 BIN_DIR=$1
 export CHECKS=$2/tests/e2e/program_checks.bash
@@ -42,9 +43,11 @@ on_display bash -c '
     rc=$?
     [ $rc -eq 255 ] || { kill $pid; fail "a second copy with the same title exited $rc, not -1"; }
     grep -q "another copy" "$WORK/second.err" || fail "the refused copy logged nothing"
-    # Enough frames to tell a pacer by, then a close (SDL turns SIGTERM into one).
+    # Enough frames to tell a pacer by, then a close: SIGTERM twice at once, as `timeout` and
+    # systemd send it (to the process, then to its group), is one close.
     presented() { [ -s "$WORK/long.frames" ] && [ "$(wc -l <"$WORK/long.frames")" -ge 60 ]; }
     wait_for $pid presented || { kill $pid; fail "the window presented no 60 frames"; }
+    kill -TERM $pid
     kill -TERM $pid
     wait $pid
     rc=$?
@@ -65,7 +68,30 @@ on_display bash -c '
     rc=$?
     [ $rc -eq 0 ] || { cat "$WORK/inactive.out" "$WORK/inactive.err"; fail "inactive window checks exited $rc"; }
 
-    # 5. Without a display, and not headless, StartLibrary fails.
+    # 5. SIGHUP (the terminal closed) and SIGINT close the window as SIGTERM does.
+    for sig in HUP INT; do
+        rm -f "$WORK/sig.frames"
+        env --default-signal=HUP,INT KIT_FRAME_LOG="$WORK/sig.frames" "$PROBE" "$TITLE" >/dev/null 2>"$WORK/sig.err" &
+        pid=$!
+        wait_for $pid test -s "$WORK/sig.frames" || { kill $pid; cat "$WORK/sig.err"; fail "SIG$sig: the window did not start"; }
+        kill -$sig $pid
+        wait $pid
+        rc=$?
+        [ $rc -eq 0 ] || { cat "$WORK/sig.err"; fail "SIG$sig: the window exited $rc, not as at a close"; }
+    done
+
+    # 6. A press and release that both come between two frames read as a press, once.
+    "$PROBE" --click "$TITLE" >"$WORK/click.out" 2>"$WORK/click.err"
+    rc=$?
+    [ $rc -eq 0 ] || { cat "$WORK/click.out" "$WORK/click.err"; fail "click checks exited $rc"; }
+
+    # 7. While it stands still (focus lost), the window painted over and exposed, resized, and
+    # unmapped and mapped again shows its last frame again; a signal still ends the wait.
+    "$PROBE" --standstill "$TITLE" >"$WORK/standstill.out" 2>"$WORK/standstill.err"
+    rc=$?
+    [ $rc -eq 0 ] || { cat "$WORK/standstill.out" "$WORK/standstill.err"; fail "standstill checks exited $rc"; }
+
+    # 8. Without a display, and not headless, StartLibrary fails.
     env -u DISPLAY -u WAYLAND_DISPLAY KIT_FRAMES=2 "$PROBE" "$TITLE" >/dev/null 2>"$WORK/nodisplay.err"
     rc=$?
     [ $rc -eq 255 ] || fail "without a display the probe exited $rc, not -1"

@@ -311,42 +311,84 @@ TEST_F(Core, ADisplayNobodyServesFailsTheStartAndNamesIt) {
     SetWindowTitle("kit");
 }
 
-// SIGINT and SIGTERM close a headless run as a close button closes a window; a signal the caller
-// ignores stays ignored, and the end gives the old handlers back.
-TEST_F(Core, SignalsCloseAHeadlessRun) {
-    for (int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig);
-        ASSERT_EQ(KitTestStart(), 0);
-        EXPECT_EQ(ProcessMessage(), 0);
-        raise(sig);
-        EXPECT_EQ(ProcessMessage(), -1);
-        KitTestEnd();
-        struct sigaction now;
-        sigaction(sig, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, SIG_DFL);
-    }
-    signal(SIGINT, SIG_IGN);
-    ASSERT_EQ(KitTestStart(), 0);
-    struct sigaction now;
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_IGN);
-    raise(SIGINT);
-    EXPECT_EQ(ProcessMessage(), 0);
-    KitTestEnd();
-    signal(SIGINT, SIG_DFL);
-
-    // A second signal, while the program ends, ends it at once.
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (KitTestStart() != 0) _exit(3);
-        raise(SIGTERM);
-        if (ProcessMessage() != -1) _exit(4);
-        raise(SIGTERM);
-        _exit(0);
-    }
+// Runs body in a child process (its own signal dispositions); returns its wait status.
+template <class F>
+int in_child(F body) {
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    return status;
+}
+
+// SIGTERM, SIGINT and SIGHUP close the kit as a close button does. `timeout`, systemd and job
+// control send a signal to the process and then to its group: copies that come before the loop
+// has seen the first, or within the together time of it, are that one request; one that comes
+// after both ends the program at once. Each script runs in a child: R raises the signal, O and C
+// are a ProcessMessage that must go on or report the close, E ends the kit.
+TEST(Signals, CloseTheKitAndCopiesOfOneRequestAreOne) {
+    struct Case {
+        const char* what;
+        int together_ms;
+        const char* script;
+        bool killed;
+    } cases[] = {
+        {"one signal closes", 1000, "ORCCE", false},
+        {"two before the loop looks are one", 0, "RRCE", false},
+        {"a copy after the loop saw it, within the together time", INT_MAX, "RCRCERR", false},
+        {"one after the loop saw it, past the together time, ends at once", 0, "RCR", true},
+    };
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(sig));
+            const int status = in_child([&] {
+                signal(sig, SIG_DFL);
+                if (KitTestStart() != 0) return 90;
+                kit::set_signals_together_ms(c.together_ms);
+                int step = 0;
+                for (const char* p = c.script; *p; ++p, ++step) {
+                    if (*p == 'R') raise(sig);
+                    if (*p == 'O' && ProcessMessage() != 0) return 100 + step;
+                    if (*p == 'C' && ProcessMessage() != -1) return 100 + step;
+                    if (*p == 'E') KitTestEnd();
+                }
+                return 0;
+            });
+            if (c.killed)
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+            else
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << (WIFSIGNALED(status) ? "killed by " + std::to_string(WTERMSIG(status))
+                                            : "failed at exit " + std::to_string(WEXITSTATUS(status)));
+        }
+    kit::set_signals_together_ms(1000);
+}
+
+// A signal the caller ignores (a background job's SIGINT, nohup's SIGHUP) stays ignored; an end
+// with no signal gives the handlers back as they were.
+TEST(Signals, IgnoredStayIgnoredAndTheEndGivesTheHandlersBack) {
+    const int status = in_child([] {
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        if (KitTestStart() != 0) return 90;
+        struct sigaction now;
+        sigaction(SIGHUP, nullptr, &now);
+        if (now.sa_handler != SIG_IGN) return 91;
+        raise(SIGHUP);
+        if (ProcessMessage() != 0) return 92;
+        sigaction(SIGINT, nullptr, &now);
+        if (now.sa_handler == SIG_DFL) return 93;  // the kit's own while it runs
+        KitTestEnd();
+        for (int sig : {SIGINT, SIGTERM}) {
+            sigaction(sig, nullptr, &now);
+            if (now.sa_handler != SIG_DFL) return 94;
+        }
+        sigaction(SIGHUP, nullptr, &now);
+        return now.sa_handler == SIG_IGN ? 0 : 95;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // A child process tries the lock; its exit status says what it got.

@@ -1,4 +1,5 @@
-// Replay files: the parser, and when each line's input and a quit reach the program.
+// The kit's input: replay files (the parser, and when each line's input and a quit reach the
+// program), the tests' input, and the device's buttons as the window backend reports them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -141,6 +142,64 @@ TEST(TestInput, SetInputHoldsUntilChanged) {
     KitTestCloseWindow();
     EXPECT_EQ(ProcessMessage(), -1);
     KitTestEnd();
+}
+
+// The window backend reports each press and release as SDL gives them; a tap, a touchpad's click
+// or a remote desktop's sends both between two frames.
+TEST(DeviceInput, APressReleasedBeforeTheFrameReadItReadsDownOnce) {
+    ASSERT_EQ(KitTestStart(), 0);
+    ASSERT_TRUE(kit::input_from_devices());
+    ASSERT_EQ(ProcessMessage(), 0);
+    kit::input_device_button(MOUSE_LEFT, true);
+    kit::input_device_button(MOUSE_LEFT, false);
+    PresentBackBuffer();
+    ASSERT_EQ(ProcessMessage(), 0) << "pumps with no read between them keep the press";
+    EXPECT_EQ(GetMouseButtons(), MOUSE_LEFT);
+    EXPECT_EQ(GetMouseButtons(), 0) << "down for that one read, then up";
+    PresentBackBuffer();
+    EXPECT_EQ(GetMouseButtons(), 0);
+
+    // Held across reads it stays down, and reads up once released and read.
+    kit::input_device_button(MOUSE_RIGHT, true);
+    EXPECT_EQ(GetMouseButtons(), MOUSE_RIGHT);
+    EXPECT_EQ(GetMouseButtons(), MOUSE_RIGHT);
+    EXPECT_EQ(kit::input_device_held(), MOUSE_RIGHT);
+    kit::input_device_button(MOUSE_RIGHT, false);
+    EXPECT_EQ(GetMouseButtons(), 0) << "a press already read is not read again";
+    EXPECT_EQ(kit::input_device_held(), 0);
+
+    // A click while another button is held: both read down, then only the held one.
+    kit::input_device_button(MOUSE_LEFT, true);
+    kit::input_device_button(MOUSE_MIDDLE, true);
+    kit::input_device_button(MOUSE_MIDDLE, false);
+    EXPECT_EQ(GetMouseButtons(), MOUSE_LEFT | MOUSE_MIDDLE);
+    EXPECT_EQ(GetMouseButtons(), MOUSE_LEFT);
+
+    // A lost focus lets go of everything, an unread press too: it was the other window's.
+    kit::input_device_button(MOUSE_RIGHT, true);
+    kit::input_device_button(MOUSE_RIGHT, false);
+    kit::input_device_release_all();
+    EXPECT_EQ(GetMouseButtons(), 0);
+    EXPECT_EQ(kit::input_device_held(), 0);
+    KitTestEnd();
+}
+
+// A replay gives every frame's buttons: the device's clicks never reach it.
+TEST_F(ReplayRun, DeviceClicksDoNotReachAReplay) {
+    FILE* f = fopen(path.c_str(), "w");
+    fputs("0 10 10 0\n2 10 10 1\n", f);
+    fclose(f);
+    setenv("KIT_REPLAY", path.c_str(), 1);
+    ASSERT_EQ(StartLibrary(), 0);
+    ASSERT_EQ(ProcessMessage(), 0);
+    kit::input_device_button(MOUSE_RIGHT, true);
+    kit::input_device_button(MOUSE_RIGHT, false);
+    EXPECT_EQ(GetMouseButtons(), 0);
+    EXPECT_EQ(kit::input_device_held(), 0);
+    PresentBackBuffer();
+    PresentBackBuffer();
+    kit::input_device_button(MOUSE_LEFT, false);
+    EXPECT_EQ(GetMouseButtons(), MOUSE_LEFT);
 }
 
 }  // namespace
