@@ -1,5 +1,7 @@
 // The command lists: both sides' slots as text rows, the target column of the skills that pick an
 // own slot, and the translucent bars that mark selections, changes, choices, targets and swaps.
+#include "battle_command_lists.h"
+
 #include "assets.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"

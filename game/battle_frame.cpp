@@ -4,15 +4,20 @@
 #include "battle_frame.h"
 
 #include "backdrop.h"
+#include "battle_command_lists.h"
 #include "battle_end.h"
+#include "battle_hud.h"
 #include "battle_list_effects.h"
 #include "battle_overlays.h"
-#include "battle_player.h"
-#include "battle_support.h"
-#include "battle_screen.h"
+#include "battle_player_action.h"
+#include "battle_player_support.h"
 #include "battle_state.h"
+#include "battle_turn_phase.h"
+#include "battle_update.h"
 #include "opponent_action.h"
 #include "opponent_choice.h"
+#include "opponent_support.h"
+#include "skill_eval.h"
 
 void run_battle_frame() {
     purge_electric_skills();     //  1

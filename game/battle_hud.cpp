@@ -1,9 +1,11 @@
 // The battle screen's furniture: the list frames, the card, names, turn number, lives and the two
 // figures. Its head also picks the described skill and clamps the lives that every later step reads.
+#include "battle_hud.h"
+
 #include "assets.h"
-#include "battle_frame.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
+#include "battle_update.h"
 #include "kit.h"
 #include "opponents.h"
 #include "skills.h"

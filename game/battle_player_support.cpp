@@ -1,4 +1,6 @@
 // The player's heals, AP raise, own-slot skills and the whole-field skills of both sides.
+#include "battle_player_support.h"
+
 #include "assets.h"
 #include "backdrop.h"
 #include "battle_state.h"

@@ -2,6 +2,7 @@
 
 #include "assets.h"
 #include "battle_state.h"
+#include "box_list.h"
 #include "box_state.h"
 #include "kit.h"
 #include "save_file.h"

@@ -1,8 +1,9 @@
+#include "frame_input.h"
+
 #include "assets.h"
 #include "battle_state.h"
 #include "box.h"
 #include "box_state.h"
-#include "game_main.h"
 #include "kit.h"
 #include "skills.h"
 #include "stage_map_state.h"

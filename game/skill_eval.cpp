@@ -1,10 +1,13 @@
 // What the described skill would do now: effect_kind, element and planned_amount, settled in every
 // frame in which a side chooses or acts. The click handling and the opponent's action use them as
 // this step leaves them.
+#include "skill_eval.h"
+
 #include "assets.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "kit.h"
+#include "skill_panel.h"
 #include "skills.h"
 #include "state.h"
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "battle_command_lists.h"
 #include "battle_panel_state.h"
 #include "battle_test_util.h"
 #include "skills.h"

@@ -5,9 +5,12 @@
 #include "backdrop_state.h"
 #include "battle_hit_rules.h"
 #include "battle_panel_state.h"
-#include "battle_player.h"
+#include "battle_player_action.h"
+#include "battle_player_pictures.h"
 #include "battle_support.h"
 #include "battle_test_util.h"
+#include "battle_update.h"
+#include "skill_eval.h"
 #include "skills.h"
 
 using battle_test::deal;

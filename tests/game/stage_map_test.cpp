@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_test_util.h"
+#include "frame_input.h"
 #include "game_main.h"
 #include "stage_map.h"
 #include "stage_map_state.h"
