@@ -122,6 +122,33 @@ TEST_F(StageMapTest, HoverIsStrictOnAllFourEdges) {
     }
 }
 
+// The hover and the frame head's click are one hit test of the icon's size: across the edges of
+// every shown icon both pick the same icon, the box over icon 0.
+TEST_F(StageMapTest, ClickAndHoverPickTheSameIconAcrossEveryEdge) {
+    stage_map.stage_progress = 17;
+    frame(600, 470);  // the layout both tests use
+    const int half = stage_icon_size / 2;
+    for (int i = 0; i < stage_icon_count; ++i) {
+        if (i == ICON_INERT) continue;
+        const int ix = stage_map.stage_icon_x[i], iy = stage_map.stage_icon_y[i];
+        for (int d : {0, 1, stage_icon_size - 1, stage_icon_size}) {
+            for (const std::pair<int, int>& p : {std::make_pair(ix + d, iy + half), std::make_pair(ix + half, iy + d)}) {
+                SCOPED_TRACE("icon " + std::to_string(i) + " at " + std::to_string(p.first) + "," +
+                             std::to_string(p.second));
+                frame(p.first, p.second);
+                const bool inside = d != 0 && d != stage_icon_size;
+                EXPECT_EQ(stage_map.hovered_icon, inside ? (i == 0 ? ICON_BOX : i) : ICON_NONE);
+                EXPECT_EQ(on_stage_icon(i, p.first, p.second), inside);
+                main_loop.button_held = main_loop.mouse_down = 0;
+                stage_map.clicked_icon = ICON_NONE;
+                KitTestSetInput(p.first, p.second, MOUSE_LEFT);
+                handle_frame_input();
+                EXPECT_EQ(stage_map.clicked_icon, stage_map.hovered_icon);
+            }
+        }
+    }
+}
+
 TEST_F(StageMapTest, TheFirstFrameHoversNothingAndHiddenIconsNever) {
     stage_map.stage_progress = 3;
     frame(100, 150);  // over stage 1's place, but nothing is laid out yet
