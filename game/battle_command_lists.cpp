@@ -150,7 +150,7 @@ void update_hover_target() {
     if (inside(centre_x, centre_y)) command_list.hover_target = HOVER_CENTRE;
 }
 
-void draw_highlight_bars() {
+void draw_marked_row_bars() {
     SetBlendMode(BLEND_ALPHA, clocks.pulse_alpha);
     int selected = action.selected_slot;
     if (is_slot_number(selected)) draw_bar(selected, 0, 15, 25);

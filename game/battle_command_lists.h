@@ -10,8 +10,9 @@ void draw_list_rows();
 // Which click box (player, opponent, centre) the pointer is in.
 void update_hover_target();
 
-// The translucent bars over the lists.
-void draw_highlight_bars();
+// The pulsing bars over the list rows marked now: the selected slot, the changed slots of both
+// sides, the opponent's choice, the targets and the swapped rows.
+void draw_marked_row_bars();
 
 // Rows of the command lists: 0 the player's, 1 the opponent's, 2 the target column, 3 the swap
 // view (never drawn).

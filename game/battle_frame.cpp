@@ -46,7 +46,7 @@ void run_battle_frame() {
     run_opponent_electric_repeat();
     run_opponent_heal_repeat();
     start_player_action();
-    draw_highlight_bars();       // 22
+    draw_marked_row_bars();      // 22
     run_player_attack();         // 23: phase 1, then phases 2, 3, 4, 5 and 55
     run_player_support_phases();
     run_list_effects_first();    // 24: phases 6, 7, 501, 701, 504, 604, 703, 830, 503, 603, 502,
