@@ -11,13 +11,13 @@
 #include "skills.h"
 #include "state.h"
 
-namespace {
-
 bool is_panel_phase(int phase) {
     return phase == PHASE_PLAYER_INPUT || phase == PHASE_OPPONENT_ACT ||
            phase == PHASE_OPPONENT_ACTION_END || phase == PHASE_OPPONENT_HEAL ||
            phase == PHASE_OPPONENT_AP_UP;
 }
+
+namespace {
 
 // The element_count entry of an element set.
 int count_index(int element) {

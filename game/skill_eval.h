@@ -1,6 +1,10 @@
 // What the described skill would do now: effect_kind, element and planned_amount of current_skill.
 #pragma once
 
+// The phases in which a side chooses or acts, whose frames judge and show the described skill:
+// 0 and 11-14.
+bool is_panel_phase(int phase);
+
 // target_slot back to 0 unless current_skill picks an own slot (28, 40, 48).
 void reset_target_slot();
 
