@@ -15,6 +15,7 @@
 #include "game_main.h"
 #include "kit.h"
 #include "kit_internal.h"
+#include "start_up.h"
 #include "state.h"
 
 namespace {

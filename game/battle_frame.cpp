@@ -4,15 +4,20 @@
 #include "battle_frame.h"
 
 #include "backdrop.h"
+#include "battle_command_lists.h"
 #include "battle_end.h"
+#include "battle_hud.h"
 #include "battle_list_effects.h"
 #include "battle_overlays.h"
-#include "battle_player.h"
-#include "battle_support.h"
-#include "battle_screen.h"
+#include "battle_player_action.h"
+#include "battle_player_support.h"
 #include "battle_state.h"
+#include "battle_turn_phase.h"
+#include "battle_update.h"
 #include "opponent_action.h"
 #include "opponent_choice.h"
+#include "opponent_support.h"
+#include "skill_eval.h"
 
 void run_battle_frame() {
     purge_electric_skills();     //  1
@@ -41,7 +46,7 @@ void run_battle_frame() {
     run_opponent_electric_repeat();
     run_opponent_heal_repeat();
     start_player_action();
-    draw_highlight_bars();       // 22
+    draw_marked_row_bars();      // 22
     run_player_attack();         // 23: phase 1, then phases 2, 3, 4, 5 and 55
     run_player_support_phases();
     run_list_effects_first();    // 24: phases 6, 7, 501, 701, 504, 604, 703, 830, 503, 603, 502,

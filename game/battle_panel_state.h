@@ -2,8 +2,6 @@
 // stands this turn, and the click boxes the pointer can be over.
 #pragma once
 
-#include "battle_screen.h"
-#include "kit.h"
 #include "state.h"
 
 // Which of the three 50 x 50 click boxes the pointer is strictly inside.
@@ -33,32 +31,5 @@ enum PanelCondition {
     PANEL_CONDITION_UNJUDGED = 3,  // a life condition outside phases 0 and 11
 };
 
-// One piece of a panel row: a text, or a number drawn with "%d", at panel_x + dx.
-struct PanelPiece {
-    int dx = 0;
-    const char* text = nullptr;  // nullptr: the piece is the number
-    int number = 0;
-};
-
-struct PanelRow {
-    int count = 0;
-    PanelPiece pieces[2];
-};
-
-// The evaluation half of evaluate_selected_skill, without drawing; returns the condition's outcome.
-// Does nothing (and returns PANEL_CONDITION_NONE) outside phases 0 and 11-14.
-int judge_selected_skill();
-// What rows 8 and 9 of the panel show for current_skill in this phase.
-PanelRow panel_value_row(int condition);
-PanelRow panel_amount_row(int condition);
-// Rows 0-2 (the description), 8 and 9 at panel_x.
-void draw_skill_panel(int condition);
-
-// Rows of the command lists: 0 the player's, 1 the opponent's, 2 the target column, 3 the swap
-// view (never drawn).
-// True while the side of list row 0 or 1 cannot use the skill now (drawn brown).
-bool skill_is_blocked_in_list(int skill, int row);
-// The colour of entry n (1..10) of a list row; also sets text_grey to 50 or 255.
-ColorValue list_entry_colour(int row, int n);
-
+// Back to the start-of-process panel.
 void reset_panel_state();

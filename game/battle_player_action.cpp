@@ -1,10 +1,12 @@
 // The player's attacks: the click that starts every player action, the flight and the hit on the
 // opponent, the repeat strikes of 4 and the return of 39's drain.
+#include "battle_player_action.h"
+
 #include "assets.h"
 #include "backdrop_state.h"
 #include "battle_hit_rules.h"
 #include "battle_panel_state.h"
-#include "battle_player.h"
+#include "battle_player_pictures.h"
 #include "battle_player_table.h"
 #include "battle_state.h"
 #include "battle_support.h"

@@ -1,6 +1,7 @@
 // The pictures of the player's attack in flight.
+#include "battle_player_pictures.h"
+
 #include "assets.h"
-#include "battle_player.h"
 #include "battle_player_table.h"
 #include "battle_state.h"
 #include "kit.h"

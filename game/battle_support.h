@@ -1,22 +1,10 @@
-// Both sides' heals, AP raises and own-slot skills, the opponent's boost and sacrifices, and the
-// whole-field skills.
+// The helpers both sides' support and attack rules share: AP payments and boosts, sparkles and
+// glows.
 #pragma once
 
 #include "kit.h"
 
 struct Side;
-
-// The player's (battle_player_support.cpp).
-void run_player_heal_repeat();      // phase 70
-void run_player_support_phases();   // phases 2, 3, 4, then the whole-field phases 5 and 55
-
-// The opponent's (opponent_support.cpp).
-void run_opponent_heal_repeat();     // phase 770
-void run_opponent_heal_phase();      // phase 13
-void run_opponent_support_phases();  // phases 14, 56, 59 and 599
-
-// The opponent row (0..9) that a sacrifice of 40 or 48 destroys first.
-int choose_sacrifice_row();
 
 // Shared by both sides' pictures and rules.
 namespace support {

@@ -1,6 +1,7 @@
 // The bookkeeping that runs in every battle frame, whatever the phase.
+#include "battle_update.h"
+
 #include "assets.h"
-#include "battle_frame.h"
 #include "battle_state.h"
 #include "kit.h"
 #include "skill_ids.h"

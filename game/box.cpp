@@ -2,6 +2,7 @@
 
 #include "assets.h"
 #include "battle_state.h"
+#include "box_list.h"
 #include "box_state.h"
 #include "kit.h"
 #include "save_file.h"
@@ -100,7 +101,8 @@ void draw_bar(int left, int m) {
     }
 }
 
-void draw_highlight_bars() {
+// The pulsing bars over the edited slot and the selected list entry.
+void draw_slot_and_entry_bars() {
     SetBlendMode(BLEND_ALPHA, clocks.pulse_alpha);
     draw_bar(box_slot_x - 20, box.box_sel_slot);
     if (box.box_sel_row >= 1 && box.box_sel_row <= LAST_SKILL_ID) {
@@ -166,7 +168,7 @@ void draw_box() {
     draw_box_panel();
     draw_slot_frame();
     draw_box_exit_button();
-    draw_highlight_bars();
+    draw_slot_and_entry_bars();
     draw_box_picture();
     update_box_slots();
     draw_slot_cursor();

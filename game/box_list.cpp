@@ -1,8 +1,9 @@
 // What the box shows beside the slot column: the list with its names and free counts, the card
 // picture, the description, the panel behind the list and the exit button.
+#include "box_list.h"
+
 #include "assets.h"
 #include "battle_state.h"
-#include "box.h"
 #include "box_state.h"
 #include "box_text.h"
 #include "kit.h"

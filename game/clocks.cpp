@@ -1,4 +1,5 @@
-#include "game_main.h"
+#include "clocks.h"
+
 #include "kit.h"
 #include "state.h"
 

@@ -1,10 +1,12 @@
+#include "frame_input.h"
+
 #include "assets.h"
 #include "battle_state.h"
 #include "box.h"
 #include "box_state.h"
-#include "game_main.h"
 #include "kit.h"
 #include "skills.h"
+#include "stage_map.h"
 #include "stage_map_state.h"
 #include "state.h"
 
@@ -58,9 +60,7 @@ void test_target_column() {
 void test_stage_icons() {
     const int x = main_loop.mouse_x, y = main_loop.mouse_y;
     for (int i = 0; i < stage_icon_count; i++) {
-        const int ix = stage_map.stage_icon_x[i], iy = stage_map.stage_icon_y[i];
-        if (ix < x && x < ix + 64 && iy < y && y < iy + 64 && main_loop.mouse_down == 0 &&
-            main_loop.scene == SCENE_STAGE_MAP)
+        if (on_stage_icon(i, x, y) && main_loop.mouse_down == 0 && main_loop.scene == SCENE_STAGE_MAP)
             stage_map.clicked_icon = i;
     }
 }

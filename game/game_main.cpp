@@ -3,11 +3,14 @@
 #include "battle_frame.h"
 #include "battle_setup.h"
 #include "box.h"
+#include "clocks.h"
+#include "frame_input.h"
 #include "kit.h"
 #include "reward_screen.h"
 #include "stage_map.h"
 #include "stage_intro.h"
 #include "stage_map_state.h"
+#include "start_up.h"
 #include "state.h"
 
 // The frame's blocks in their fixed order. A block runs only when its condition holds as it is

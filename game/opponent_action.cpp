@@ -8,6 +8,7 @@
 #include "opponent_action_table.h"
 #include "opponent_flight.h"
 #include "opponent_hit.h"
+#include "opponent_support.h"
 #include "skill_ids.h"
 #include "skills.h"
 #include "state.h"

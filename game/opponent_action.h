@@ -1,5 +1,5 @@
-// The opponent's actions: the dispatch of its chosen row, its attacks and hits, and the end of
-// its action.
+// The opponent's actions: the dispatch of its chosen row, its attacks, the end of its action and
+// the row it uses.
 #pragma once
 
 void run_opponent_electric_repeat();  // phase 61
@@ -8,6 +8,13 @@ void run_opponent_action_end();       // phase 12
 
 // Phase 11: the chosen row's effect kind starts its phase; an attack stays in 11.
 void dispatch_opponent_action();
-// The opponent's projectile reaches the player: damage, the player's guards and every secondary
-// effect, the AP of the used row and the next phase.
-void resolve_opponent_hit();
+
+// The opponent's used row, shared by its dispatch and its hit.
+namespace opponent_row {
+
+// The row of opponent_choice pays 1 AP (never below 0).
+void pay();
+// The AP of that row; 0 when no row is chosen.
+int ap();
+
+}  // namespace opponent_row

@@ -1,11 +1,12 @@
 // The opponent's hit on the player: the player's guards, the damage, the secondary effects of the
 // skill, the used row's AP and the next phase.
+#include "opponent_hit.h"
+
 #include "assets.h"
 #include "battle_hit_rules.h"
 #include "battle_state.h"
 #include "kit.h"
 #include "opponent_action.h"
-#include "opponent_hit.h"
 #include "skill_ids.h"
 #include "skills.h"
 #include "state.h"

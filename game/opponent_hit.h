@@ -1,11 +1,6 @@
-// The opponent's used row, shared by its dispatch and its hit.
+// The opponent's hit on the player.
 #pragma once
 
-namespace opponent_row {
-
-// The row of opponent_choice pays 1 AP (never below 0).
-void pay();
-// The AP of that row; 0 when no row is chosen.
-int ap();
-
-}  // namespace opponent_row
+// The opponent's projectile reaches the player: damage, the player's guards and every secondary
+// effect, the AP of the used row and the next phase.
+void resolve_opponent_hit();

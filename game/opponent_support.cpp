@@ -1,4 +1,6 @@
 // The opponent's heals, AP raise, AP boost and sacrifices.
+#include "opponent_support.h"
+
 #include "assets.h"
 #include "battle_state.h"
 #include "battle_support.h"

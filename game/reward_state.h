@@ -17,6 +17,3 @@ struct RewardScreen {
 };
 
 extern RewardScreen reward;
-
-// Rows the stage grants: 1 for stages 1-3, one more from 4, 7, 10 and 13 on.
-int reward_row_count(int stage);

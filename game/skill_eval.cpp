@@ -1,21 +1,24 @@
 // What the described skill would do now: effect_kind, element and planned_amount, settled in every
 // frame in which a side chooses or acts. The click handling and the opponent's action use them as
 // this step leaves them.
+#include "skill_eval.h"
+
 #include "assets.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
 #include "kit.h"
 #include "skill_ids.h"
+#include "skill_panel.h"
 #include "skills.h"
 #include "state.h"
-
-namespace {
 
 bool is_panel_phase(int phase) {
     return phase == PHASE_PLAYER_INPUT || phase == PHASE_OPPONENT_ACT ||
            phase == PHASE_OPPONENT_ACTION_END || phase == PHASE_OPPONENT_HEAL ||
            phase == PHASE_OPPONENT_AP_UP;
 }
+
+namespace {
 
 // The element_count entry of an element set.
 int count_index(int element) {

@@ -1,5 +1,7 @@
 // The skill panel's texts: the description lines on rows 0-2, a value line on row 8 and the amount
 // line, the blocked text or the auto-ability tag on row 9.
+#include "skill_panel.h"
+
 #include "assets.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"

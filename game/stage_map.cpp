@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int icon_size = 64;
 constexpr int hidden_y = -500;
 constexpr int highlight_tile_base = 30;
 constexpr int letter_tile_base = 60;
@@ -30,8 +29,7 @@ void find_hovered_icon() {
     const int x = main_loop.mouse_x, y = main_loop.mouse_y;
     stage_map.hovered_icon = ICON_NONE;
     for (int i = 0; i < stage_icon_count; i++) {
-        const int ix = stage_map.stage_icon_x[i], iy = stage_map.stage_icon_y[i];
-        if (ix < x && x < ix + icon_size && iy < y && y < iy + icon_size) stage_map.hovered_icon = i;
+        if (on_stage_icon(i, x, y)) stage_map.hovered_icon = i;
     }
 }
 
@@ -88,6 +86,12 @@ void draw_preview() {
 }
 
 }  // namespace
+
+bool on_stage_icon(int icon, int x, int y) {
+    if (icon < 0 || icon >= stage_icon_count) return false;
+    const int ix = stage_map.stage_icon_x[icon], iy = stage_map.stage_icon_y[icon];
+    return ix < x && x < ix + stage_icon_size && iy < y && y < iy + stage_icon_size;
+}
 
 bool stage_icon_place(int icon, int* x, int* y) {
     if (icon == ICON_BOX) {

@@ -1,5 +1,6 @@
+#include "start_up.h"
+
 #include "assets.h"
-#include "game_main.h"
 #include "kit.h"
 #include "save_file.h"
 #include "skills.h"

@@ -11,7 +11,6 @@
 
 #include "battle_overlays.h"
 #include "battle_panel_state.h"
-#include "battle_screen.h"
 #include "battle_test_util.h"
 #include "skills.h"
 #include "stage_map_state.h"

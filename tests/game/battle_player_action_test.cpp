@@ -5,9 +5,11 @@
 #include "backdrop_state.h"
 #include "battle_hit_rules.h"
 #include "battle_panel_state.h"
-#include "battle_player.h"
-#include "battle_support.h"
+#include "battle_player_action.h"
+#include "battle_player_pictures.h"
 #include "battle_test_util.h"
+#include "battle_update.h"
+#include "skill_eval.h"
 #include "skills.h"
 
 using battle_test::deal;
@@ -807,33 +809,6 @@ TEST_F(AttackPictureTest, CometStatueAndCreature) {
     KitTestClearDrawCalls();
     draw_attack_creature();
     EXPECT_EQ(drawn(), (std::vector<Drawn>{{"d", 71, 410, 156}}));
-}
-
-// Each sparkle sits at the offsets the one before it drew: four draws per sparkle, the last four
-// kept for the first sparkle of the next call.
-TEST_F(AttackPictureTest, SparklesStringOutByTheirOwnDraws) {
-    std::vector<int> ranges;
-    for (int k = 0; k < 6; ++k) ranges.insert(ranges.end(), {240, 10, 10, 1});
-    ranges.push_back(100000);
-    const std::vector<int> want = draws_for(9, ranges);
-    restart(9);
-    effects.sparkle_dx = 2;
-    effects.sparkle_dy = -1;
-    clocks.anim_phase2 = 10;
-    KitTestClearDrawCalls();
-    support::draw_sparkles(300, 190);
-    const std::vector<Drawn> d = drawn();
-    ASSERT_EQ(d.size(), 6u);
-    EXPECT_EQ(d[0], (Drawn{"a", 76, 300, 190}));
-    for (int k = 1; k < 6; ++k) {
-        const int* v = &want[4 * (k - 1)];
-        EXPECT_EQ(d[k], (Drawn{"a", 76, 300 + k * (v[1] - 5), 190 + k * (v[2] - 5)})) << k;
-    }
-    EXPECT_EQ(effects.sparkle_level, 10 + want[20]);
-    EXPECT_EQ(effects.sparkle_dx, want[21] - 5);
-    EXPECT_EQ(effects.sparkle_dy, want[22] - 5);
-    EXPECT_EQ(effects.sparkle_coin, want[23]);
-    EXPECT_EQ(RandomUpTo(100000), want[24]);
 }
 
 // --- on the built pictures, kept for looking at ---

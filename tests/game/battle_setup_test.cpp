@@ -8,6 +8,7 @@
 #include "battle_setup.h"
 #include "battle_test_util.h"
 #include "box_state.h"
+#include "game_main.h"
 #include "opponents.h"
 #include "stage_map_state.h"
 

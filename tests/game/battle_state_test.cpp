@@ -1,6 +1,7 @@
 // The per-frame bookkeeping: slot and AP tables, electric purge, snake heart, holder scan, life
 // clamp, AP cap and the changed marks.
 #include "battle_test_util.h"
+#include "battle_update.h"
 
 using battle_test::deal;
 using battle_test::set_ap;

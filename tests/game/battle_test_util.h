@@ -17,9 +17,11 @@
 #include "assets.h"
 #include "battle_frame.h"
 #include "battle_state.h"
-#include "game_main.h"
+#include "clocks.h"
+#include "frame_input.h"
 #include "kit.h"
 #include "kit_testing.h"
+#include "start_up.h"
 #include "state.h"
 
 namespace battle_test {

@@ -11,6 +11,7 @@
 #include "battle_state.h"
 #include "battle_test_util.h"
 #include "box.h"
+#include "box_list.h"
 #include "box_state.h"
 #include "box_text.h"
 #include "kit_testing.h"

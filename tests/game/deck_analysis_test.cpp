@@ -1,5 +1,6 @@
 // The deck analysis: element counts and the holder flags and counts the opponent's choice reads.
 #include "battle_test_util.h"
+#include "battle_update.h"
 
 using battle_test::deal;
 using battle_test::set_ap;

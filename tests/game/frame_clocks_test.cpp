@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game_main.h"
+#include "clocks.h"
 #include "state.h"
 
 namespace {

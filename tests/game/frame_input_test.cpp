@@ -6,7 +6,7 @@
 
 #include "assets.h"
 #include "battle_state.h"
-#include "game_main.h"
+#include "frame_input.h"
 #include "kit_testing.h"
 #include "skills.h"
 #include "stage_map_state.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "backdrop_state.h"
-#include "battle_player.h"
+#include "battle_player_action.h"
 #include "battle_test_util.h"
-#include "opponent_action.h"
+#include "opponent_hit.h"
 #include "skills.h"
 
 using battle_test::deal;

@@ -5,10 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "battle_screen.h"
 #include "battle_test_util.h"
 #include "opponent_action.h"
 #include "opponent_flight.h"
+#include "opponent_hit.h"
+#include "skill_eval.h"
 #include "skills.h"
 
 using battle_test::deal;

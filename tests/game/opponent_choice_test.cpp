@@ -2,6 +2,7 @@
 // pick with its tie rule, the pass, the seals, the boost score of 28 and the thinking frames.
 #include "ai_state.h"
 #include "battle_test_util.h"
+#include "battle_update.h"
 #include "opponent_choice.h"
 
 using battle_test::deal;

@@ -12,6 +12,8 @@
 
 #include "battle_test_util.h"
 #include "box_state.h"
+#include "clocks.h"
+#include "game_main.h"
 #include "reward_screen.h"
 #include "reward_state.h"
 #include "reward_text_table.h"

@@ -5,6 +5,8 @@
 
 #include "battle_panel_state.h"
 #include "battle_test_util.h"
+#include "skill_eval.h"
+#include "skill_panel.h"
 #include "skills.h"
 
 using battle_test::deal;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_test_util.h"
+#include "frame_input.h"
 #include "game_main.h"
 #include "stage_map.h"
 #include "stage_map_state.h"
@@ -118,6 +119,33 @@ TEST_F(StageMapTest, HoverIsStrictOnAllFourEdges) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         frame(c.x, c.y);
         EXPECT_EQ(stage_map.hovered_icon, c.icon);
+    }
+}
+
+// The hover and the frame head's click are one hit test of the icon's size: across the edges of
+// every shown icon both pick the same icon, the box over icon 0.
+TEST_F(StageMapTest, ClickAndHoverPickTheSameIconAcrossEveryEdge) {
+    stage_map.stage_progress = 17;
+    frame(600, 470);  // the layout both tests use
+    const int half = stage_icon_size / 2;
+    for (int i = 0; i < stage_icon_count; ++i) {
+        if (i == ICON_INERT) continue;
+        const int ix = stage_map.stage_icon_x[i], iy = stage_map.stage_icon_y[i];
+        for (int d : {0, 1, stage_icon_size - 1, stage_icon_size}) {
+            for (const std::pair<int, int>& p : {std::make_pair(ix + d, iy + half), std::make_pair(ix + half, iy + d)}) {
+                SCOPED_TRACE("icon " + std::to_string(i) + " at " + std::to_string(p.first) + "," +
+                             std::to_string(p.second));
+                frame(p.first, p.second);
+                const bool inside = d != 0 && d != stage_icon_size;
+                EXPECT_EQ(stage_map.hovered_icon, inside ? (i == 0 ? ICON_BOX : i) : ICON_NONE);
+                EXPECT_EQ(on_stage_icon(i, p.first, p.second), inside);
+                main_loop.button_held = main_loop.mouse_down = 0;
+                stage_map.clicked_icon = ICON_NONE;
+                KitTestSetInput(p.first, p.second, MOUSE_LEFT);
+                handle_frame_input();
+                EXPECT_EQ(stage_map.clicked_icon, stage_map.hovered_icon);
+            }
+        }
     }
 }
 

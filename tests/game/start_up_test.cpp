@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "assets.h"
-#include "game_main.h"
 #include "kit_testing.h"
 #include "skills.h"
+#include "start_up.h"
 #include "state.h"
 #include "test_bmp.h"
 

@@ -23,6 +23,7 @@
 #include "save_file.h"
 #include "skills.h"
 #include "stage_map_state.h"
+#include "start_up.h"
 #include "state.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "battle_command_lists.h"
 #include "battle_panel_state.h"
 #include "battle_test_util.h"
 #include "skills.h"
@@ -343,7 +344,7 @@ protected:
     // upper middle tile.
     static std::vector<std::string> bars() {
         KitTestClearDrawCalls();
-        draw_highlight_bars();
+        draw_marked_row_bars();
         std::vector<std::string> out;
         std::vector<KitDrawCall> calls = KitTestDrawCalls();
         for (size_t i = 0; i < calls.size(); ++i) {
@@ -388,7 +389,7 @@ TEST_F(HighlightBarTest, EachBarAtItsSlotAndOffset) {
                       }));
     // every bar is eight tiles wide and two high
     KitTestClearDrawCalls();
-    draw_highlight_bars();
+    draw_marked_row_bars();
     EXPECT_EQ(KitTestDrawCalls().size(), 8u * 16u);
 }
 
@@ -409,7 +410,7 @@ TEST_F(HighlightBarTest, BarsAreTranslucentAtThePulse) {
     action.selected_slot = 1;
     clocks.pulse_alpha = 80;
     ClearDrawTarget();
-    draw_highlight_bars();
+    draw_marked_row_bars();
     uint32_t p = KitTestPixel(30, 280);
     EXPECT_NE(p, solid);
     EXPECT_NE(p, 0u);
@@ -422,7 +423,7 @@ TEST_F(HighlightBarTest, BarsAreTranslucentAtThePulse) {
         SetBlendMode(BLEND_NONE, 0);
         const uint32_t expected = KitTestPixel(30, 280);
         ClearDrawTarget();
-        draw_highlight_bars();
+        draw_marked_row_bars();
         EXPECT_EQ(KitTestPixel(30, 280), expected) << pulse;
     }
     // and the blend mode is none again afterwards

@@ -1,5 +1,7 @@
 // The command lists: both sides' slots as text rows, the target column of the skills that pick an
 // own slot, and the translucent bars that mark selections, changes, choices, targets and swaps.
+#include "battle_command_lists.h"
+
 #include "assets.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
@@ -151,7 +153,7 @@ void update_hover_target() {
     if (inside(centre_x, centre_y)) command_list.hover_target = HOVER_CENTRE;
 }
 
-void draw_highlight_bars() {
+void draw_marked_row_bars() {
     SetBlendMode(BLEND_ALPHA, clocks.pulse_alpha);
     int selected = action.selected_slot;
     if (is_slot_number(selected)) draw_bar(selected, 0, 15, 25);

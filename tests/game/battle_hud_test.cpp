@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "battle_hud.h"
 #include "battle_panel_state.h"
 #include "battle_test_util.h"
 #include "opponents.h"

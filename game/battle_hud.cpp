@@ -1,11 +1,14 @@
 // The battle screen's furniture: the list frames, the card, names, turn number, lives and the two
 // figures. Its head also picks the described skill and clamps the lives that every later step reads.
+#include "battle_hud.h"
+
 #include "assets.h"
-#include "battle_frame.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
+#include "battle_update.h"
 #include "kit.h"
 #include "opponents.h"
+#include "skill_eval.h"
 #include "skill_ids.h"
 #include "skills.h"
 #include "stage_map_state.h"
@@ -36,12 +39,6 @@ void draw_frame(int x0, int rows) {
     line(0, list_top_y - 20);
     for (int k = 0; k < rows; ++k) line(1, list_top_y + 20 * k);
     line(2, list_top_y + 20 * rows);
-}
-
-bool is_panel_phase(int phase) {
-    return phase == PHASE_PLAYER_INPUT || phase == PHASE_OPPONENT_ACT ||
-           phase == PHASE_OPPONENT_ACTION_END || phase == PHASE_OPPONENT_HEAL ||
-           phase == PHASE_OPPONENT_AP_UP;
 }
 
 void draw_turn_number() {

@@ -9,8 +9,3 @@ void run_drain_return();            // phase 9
 
 // The hit of the player's projectile on the opponent, in the frame it passes the opponent.
 void resolve_player_hit();
-
-// The attack's pictures: the creature under the flight (every frame), then the flying
-// projectile with its trail (the frames before the hit).
-void draw_attack_creature();
-void draw_attack_flight();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "battle_test_util.h"
+#include "battle_turn_phase.h"
 #include "skills.h"
 #include "stage_map_state.h"
 

@@ -1,7 +1,8 @@
 // The phases between actions: the first-move roll, both turn ends with the Trojan horse, both
 // turn starts with the mana stone, the usable-slot check and the short waits.
+#include "battle_turn_phase.h"
+
 #include "assets.h"
-#include "battle_frame.h"
 #include "battle_state.h"
 #include "kit.h"
 #include "skill_ids.h"
