@@ -127,13 +127,15 @@ int create_temp(const SaveTarget& t, char name[PATH_MAX]) {
     return -1;  // errno is EEXIST
 }
 
-// Root gives the copy the old save's owner and group; anyone else keeps the group where they
-// belong to it. Where neither may be, the copy is the player's own, as a new file is.
-void keep_owner(int fd, const struct stat& old) {
+// Root gives the copy the old save's owner and group; anyone else may keep the group where they
+// belong to it. Where neither may be, the copy is the player's own, as a new file is. True when
+// both were kept.
+bool keep_owner(int fd, const struct stat& old) {
     struct stat now;
-    if (fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid)) return;
-    if (fchown(fd, old.st_uid, old.st_gid) == 0 || now.st_gid == old.st_gid) return;
-    if (fchown(fd, uid_t(-1), old.st_gid) != 0) return;
+    if (fstat(fd, &now) != 0) return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    return now.st_gid != old.st_gid && fchown(fd, uid_t(-1), old.st_gid) == 0 && now.st_uid == old.st_uid;
 }
 
 // Every character reaches the disk before the rename, so a crash leaves the old save or the new
@@ -141,7 +143,7 @@ void keep_owner(int fd, const struct stat& old) {
 // clears the set-id bits), since the rename would otherwise drop them.
 bool write_temp(const SaveTarget& t, int fd, const char* chars, const struct stat* old) {
     if (old != nullptr) {
-        keep_owner(fd, *old);
+        keep_owner(fd, *old);  // wherever it may: the save goes on either way
         if (fchmod(fd, old->st_mode & 07777) != 0) {
             report_unsaved(&t, "the old one's permissions cannot be kept", errno);
             return false;

@@ -137,10 +137,13 @@ ChildRun in_child(const std::function<void()>& f) {
     return run;
 }
 
-// As nobody, in the supplementary group given (none: -1); the child's own exit says a step failed.
+// As nobody, in the supplementary group given (none: -1); exit 3 says it could not.
 void become_nobody(gid_t extra_group) {
     const gid_t groups[] = {extra_group};
-    if (setgroups(extra_group == gid_t(-1) ? 0 : 1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    if (setgroups(extra_group == gid_t(-1) ? 0 : 1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+        std::perror("becoming nobody");
+        _exit(3);
+    }
 }
 
 int lines_in(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
