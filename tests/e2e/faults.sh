@@ -58,6 +58,8 @@ as_player() {
 }
 # told NAME: the game said once that hako.txt was not saved.
 told() { [ "$(grep -c 'hako.txt not saved' "$WORK/$1.err")" -ge 1 ]; }
+# copies NAME: the names of the new copies a save left in that folder (hako.txt. and six more).
+copies() { find "$WORK/$1" -maxdepth 1 -name 'hako.txt.??????' -printf '%f\n' | sort; }
 
 # 1. A read-only play folder: leaving the box cannot save; the game goes on, the old save stays
 # and the player is told.
@@ -68,7 +70,7 @@ rc=$?
 [ $rc -eq 0 ] || { tail "$WORK/readonly.err"; fail "a read-only folder: exit $rc"; }
 ! grep -q "could not be read" "$WORK/readonly.err" || fail "a read-only folder: the replay was not read"
 save_whole readonly || fail "a read-only folder: the old save changed"
-[ ! -e "$WORK/readonly/hako.txt.tmp" ] || fail "a read-only folder: a half save was left"
+[ -z "$(copies readonly)" ] || fail "a read-only folder: a half save was left"
 told readonly || fail "a read-only folder: the skipped save was not reported"
 chmod u+w "$WORK/readonly"
 
@@ -82,7 +84,9 @@ save_whole rosave || fail "a read-only save: it changed"
 [ "$(stat -c %a "$WORK/rosave/hako.txt")" = 444 ] || fail "a read-only save: its mode is now $(stat -c %a "$WORK/rosave/hako.txt")"
 told rosave || fail "a read-only save: the skipped save was not reported"
 
-# 2. A save cut off after the new file is written and before it replaces the old one.
+# 2. A save cut off after the new file is written and before it replaces the old one: its copy is
+# left beside the old save, which the next start reads whole; the next save is made under a name of
+# its own, and the stray copy, which that save did not make, is left as it was.
 SHIM="$BIN_DIR/librename_crash.so"
 [ -f "$SHIM" ] || fail "missing $SHIM"
 folder cut
@@ -90,10 +94,14 @@ folder cut
 rc=$?
 [ $rc -eq 9 ] || { tail "$WORK/cut.err"; fail "the cut-off save: the game did not die at the rename (exit $rc)"; }
 save_whole cut || fail "the cut-off save: the old save changed"
-# The next start reads the old save whole, and its own save replaces the stray half.
+stray=$(copies cut)
+[ "$(printf '%s\n' "$stray" | grep -c .)" -eq 1 ] || fail "the cut-off save: not one copy left beside it: $stray"
+[ "$(wc -c <"$WORK/cut/$stray")" -eq 88 ] || fail "the cut-off save: its copy is not 88 characters"
+cp "$WORK/cut/$stray" "$WORK/stray-copy"
 play cut "$REPLAYS/box_tour.txt" 600 || fail "the start after a cut-off save: exit $?"
 [ "$(wc -c <"$WORK/cut/hako.txt")" -eq 88 ] || fail "the save after a cut-off one is not 88 characters"
-[ ! -e "$WORK/cut/hako.txt.tmp" ] || fail "the stray half save is still there"
+[ "$(copies cut)" = "$stray" ] || fail "the save after a cut-off one: copies now $(copies cut | tr '\n' ' ')"
+cmp -s "$WORK/stray-copy" "$WORK/cut/$stray" || fail "the save after a cut-off one changed the stray copy"
 [ "$(head -c 22 "$WORK/cut/hako.txt")" != "$(printf '%s' "$SAVE" | head -c 22)" ] ||
     fail "the box edit after a cut-off save was not saved"
 

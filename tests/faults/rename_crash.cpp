@@ -4,10 +4,14 @@
 
 #include <cstring>
 
+#include "save_file.h"
+
 extern "C" int rename(const char* from, const char* to) {
     (void)to;
     const char* base = std::strrchr(from, '/');
     base = base ? base + 1 : from;
-    if (std::strcmp(base, "hako.txt.tmp") == 0) _exit(9);
+    if (std::strncmp(base, save_temp_pattern, save_temp_prefix_length) == 0 &&
+        std::strlen(base) == sizeof save_temp_pattern - 1)
+        _exit(9);
     return -1;
 }

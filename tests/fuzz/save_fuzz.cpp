@@ -1,6 +1,7 @@
-// libFuzzer target: whatever bytes "hako.txt" holds, the loaded slots are skill ids 0..64, the
+// libFuzzer target: whatever bytes the save file holds, the loaded slots are skill ids 0..64, the
 // progress 0..18 and every count 0..10; writing that state gives 88 characters of the save's own
-// alphabet, which read back and written again give the same characters.
+// alphabet with its marker and a progress of 01..18, which read back and written again give the
+// same characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_save_chars(first);
     for (char c : first)
         if (c < '0' || c > ':') std::abort();
+    if (first[save_marker_at] != ':') std::abort();
+    for (int k = 0; k < SLOT_COUNT; k++)
+        if (first[save_slots_at + save_slot_chars * k] > '6') std::abort();  // tens of 0..64
+    const int progress = 10 * (first[save_progress_at] - '0') + first[save_progress_at + 1] - '0';
+    if (progress < 1 || progress > max_stage_progress) std::abort();
     read_save_chars(first, save_length);
     check_loaded_state();
     char second[save_length];

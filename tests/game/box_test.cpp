@@ -16,6 +16,7 @@
 #include "box_state.h"
 #include "frame_input.h"
 #include "kit_testing.h"
+#include "save_file.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -290,7 +291,7 @@ TEST_F(BoxTest, TheExitLeavesAndSavesTheEditedSlots) {
     press(70, 449);
     EXPECT_EQ(main_loop.scene, SCENE_STAGE_MAP);
     EXPECT_TRUE(KitTestDrawCalls().empty()) << "the box frame ran in the exit frame";
-    std::ifstream in("hako.txt", std::ios::binary);
+    std::ifstream in(save_name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), "0102130405060708091004:" + std::string(11, '1') + "002" + std::string(51, '0'));
@@ -331,7 +332,7 @@ TEST_F(BoxTest, OutsideTheBoxItsTestsDoNothing) {
         EXPECT_EQ(box.box_sel_row, 0);
         EXPECT_EQ(slots(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         EXPECT_EQ(clicks(), 0);
-        EXPECT_FALSE(std::ifstream("hako.txt").good()) << "saved outside the box";
+        EXPECT_FALSE(std::ifstream(save_name).good()) << "saved outside the box";
     }
 }
 

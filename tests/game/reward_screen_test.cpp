@@ -243,7 +243,7 @@ TEST_F(Reward, DrawsAreEvenOverTheSkills) {
         prize_draws += reward_rows;
     }
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_FALSE(exists("hako.txt"));
+    EXPECT_FALSE(exists(save_name));
     // Reels: first frames, which spin without a prize, on the running clocks.
     for (int n = 0; n < 24000; ++n) {
         const int clock_of_reel[reward_rows] = {clocks.anim_phase4, clocks.anim_phase2, clocks.anim_phase2_slow,
@@ -319,31 +319,31 @@ TEST_P(RewardSave, TheVictorySavesTheUnlockAndTheGrantSavesTheSkills) {
 
     frame();  // the victory frame
     EXPECT_EQ(stage_map.stage_progress, c.progress_after);
-    ASSERT_EQ(exists("hako.txt"), c.saved_at_victory);
+    ASSERT_EQ(exists(save_name), c.saved_at_victory);
     if (c.saved_at_victory) {
-        const std::string file = read_file("hako.txt");
-        EXPECT_EQ(file.substr(0, 20), "04090100020000000000");
-        EXPECT_EQ(file.substr(20, 2), c.progress_field);
+        const std::string file = read_file(save_name);
+        EXPECT_EQ(file.substr(save_slots_at, 10 * save_slot_chars), "04090100020000000000");
+        EXPECT_EQ(file.substr(save_progress_at, save_progress_chars), c.progress_field);
         EXPECT_EQ(file.substr(save_stock_at), before_grant_stock) << "saved before the grant";
         EXPECT_EQ(file, save_of_state());
     }
     frame();  // timer 0
     if (c.saved_at_victory) {
-        EXPECT_EQ(read_file("hako.txt").substr(save_stock_at), before_grant_stock);
+        EXPECT_EQ(read_file(save_name).substr(save_stock_at), before_grant_stock);
     }
-    unlink("hako.dat");
+    unlink(save_companion_name);
 
     frame();  // timer 1: the grant
-    ASSERT_TRUE(exists("hako.txt"));
-    EXPECT_TRUE(exists("hako.dat"));
-    const std::string file = read_file("hako.txt");
+    ASSERT_TRUE(exists(save_name));
+    EXPECT_TRUE(exists(save_companion_name));
+    const std::string file = read_file(save_name);
     EXPECT_EQ(file, save_of_state());
-    EXPECT_EQ(file.substr(20, 2), c.progress_field);
+    EXPECT_EQ(file.substr(save_progress_at, save_progress_chars), c.progress_field);
     EXPECT_NE(file.substr(save_stock_at), before_grant_stock) << "the skills just won are in the file";
 
-    unlink("hako.txt");
+    unlink(save_name);
     while (main_loop.scene == SCENE_REWARD) frame();
-    EXPECT_FALSE(exists("hako.txt")) << "nothing else in the lottery saves";
+    EXPECT_FALSE(exists(save_name)) << "nothing else in the lottery saves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reward, RewardSave,
@@ -370,15 +370,15 @@ TEST_F(Reward, AWonBattleReachesTheMapWithTheSlotsAndSkillsSaved) {
     EXPECT_EQ(frames, 121);
     EXPECT_EQ(main_loop.scene, SCENE_REWARD);
     EXPECT_EQ(stage_map.stage_progress, 2);
-    ASSERT_TRUE(exists("hako.txt"));
-    EXPECT_EQ(read_file("hako.txt").substr(0, 22), "0102030405060708091002");
+    ASSERT_TRUE(exists(save_name));
+    EXPECT_EQ(read_file(save_name).substr(0, save_marker_at), "0102030405060708091002");
     while (main_loop.scene == SCENE_REWARD && frames < 600) {
         frame();
         ++frames;
     }
     EXPECT_EQ(frames, 121 + 202);
     EXPECT_EQ(main_loop.scene, SCENE_STAGE_MAP);
-    EXPECT_EQ(read_file("hako.txt"), save_of_state());
+    EXPECT_EQ(read_file(save_name), save_of_state());
     EXPECT_EQ(box.skill_stock[reward.reward_skill[0]], reward.reward_skill[0] <= 10 ? 2 : 1);
     EXPECT_EQ(box.skill_stock[0], 1 + 4);
     frame();

@@ -36,7 +36,7 @@ for seed in "$@"; do
 done
 # The sums over every seed: frames by scene, and the phases no seed reached.
 cat "$WORK"/out-* | awk -v require="${SOAK_REQUIRE_ALL_SCENES:-}" '
-    /^soak: / { frames += $2 }
+    /^soak: / { frames += $2; for (k = 1; k < NF; k++) if ($(k + 1) == "saves" && $(k + 2) == "checked") saves += $k }
     /^frames by scene:/ {
         line = substr($0, length("frames by scene:") + 1)
         n = split(line, w, "  ")
@@ -50,7 +50,7 @@ cat "$WORK"/out-* | awk -v require="${SOAK_REQUIRE_ALL_SCENES:-}" '
         for (k = 4; k <= NF; k++) missed[$k]++
     }
     END {
-        printf "all seeds: %d frames;", frames
+        printf "all seeds: %d frames, %d saves checked;", frames, saves
         for (s in scene) printf "  %s %d", s, scene[s]
         printf "\nphases no seed reached:"
         for (ph in missed) if (missed[ph] == seeds) printf " %s", ph
@@ -58,6 +58,8 @@ cat "$WORK"/out-* | awk -v require="${SOAK_REQUIRE_ALL_SCENES:-}" '
         split("battle|stage map|box|reward|stage intro", want, "|")
         bad = 0
         for (k in want) if (!(want[k] in scene)) { printf "no seed reached the %s\n", want[k]; bad = 1 }
+        # Every run of some length leaves the box or wins; one whose saves were never seen checked nothing.
+        if (saves == 0) { printf "no seed checked a save\n"; exit 1 }
         exit (require != "" && bad)
     }' || rc=1
 exit $rc

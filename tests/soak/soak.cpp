@@ -124,21 +124,31 @@ void check_state() {
     if (box.box_sel_row < 0 || box.box_sel_row > 64) fail("box row out of range", box.box_sel_row);
 }
 
-// A save, whenever one is written: exactly 88 characters of the format.
+// A save, whenever one is written: exactly 88 characters of the format. Every save renames a new
+// file over the old one, so a new inode tells a save from none, however close two saves come. A
+// frame that must have saved (the box left by its exit, the newest stage won) and changed nothing
+// is a failure, as is a run that was due to save and checked none.
 struct SaveWatch {
-    struct timespec seen = {0, 0};
-    off_t size = -1;
+    bool present = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
     int saves = 0;
+    int due = 0;
 
-    void check() {
+    void check(bool save_due) {
         struct stat st;
-        if (stat("hako.txt", &st) != 0) return;
-        if (st.st_mtim.tv_sec == seen.tv_sec && st.st_mtim.tv_nsec == seen.tv_nsec && st.st_size == size) return;
-        seen = st.st_mtim;
-        size = st.st_size;
+        const bool now = stat(save_name, &st) == 0;
+        const bool changed = now && (!present || st.st_dev != dev || st.st_ino != ino);
+        present = now;
+        if (now) dev = st.st_dev, ino = st.st_ino;
+        if (save_due) {
+            due++;
+            if (!changed) fail("a save was due and hako.txt did not change; saves due so far", due);
+        }
+        if (!changed) return;
         saves++;
         char buf[200];
-        FILE* f = std::fopen("hako.txt", "rb");
+        FILE* f = std::fopen(save_name, "rb");
         if (!f) return fail("save file unreadable", 0);
         const size_t n = std::fread(buf, 1, sizeof buf, f);
         std::fclose(f);
@@ -149,11 +159,12 @@ struct SaveWatch {
             if (i == save_marker_at ? c != ':' : !(digit || (i >= save_stock_at && c == ':')))
                 return fail("save file character outside the format at", i);
         }
-        for (int k = 0; k < 10; k++) {
-            const int id = (buf[2 * k] - '0') * 10 + buf[2 * k + 1] - '0';
+        for (int k = 0; k < SLOT_COUNT; k++) {
+            const char* pair = buf + save_slots_at + save_slot_chars * k;
+            const int id = (pair[0] - '0') * 10 + pair[1] - '0';
             if (id > 64) return fail("saved slot id past 64", id);
         }
-        const int progress = (buf[20] - '0') * 10 + buf[21] - '0';
+        const int progress = (buf[save_progress_at] - '0') * 10 + buf[save_progress_at + 1] - '0';
         if (progress < 1 || progress > 18) fail("saved progress out of range", progress);
     }
 };
@@ -335,7 +346,7 @@ int main(int argc, char** argv) {
     }
     Driver driver(seed * 2654435761u + 1);
     SaveWatch saves;
-    saves.check();
+    saves.check(false);
     saves.saves = 0;
     std::map<int, long> scene_frames;
     std::map<int, long> phase_frames;
@@ -348,6 +359,7 @@ int main(int argc, char** argv) {
         driver.next();
         KitTestSetInput(driver.x, driver.y, driver.buttons);
         if (ProcessMessage() != 0) break;
+        const int scene_before = main_loop.scene, progress_before = stage_map.stage_progress;
         if (game_frame() == FRAME_EXIT) {
             fail("the game ended without Escape or a close", frame_no);
             break;
@@ -362,14 +374,18 @@ int main(int argc, char** argv) {
         scene_frames[main_loop.scene]++;
         if (main_loop.scene == SCENE_BATTLE) phase_frames[action.battle_phase]++;
         check_state();
-        saves.check();
+        // Leaving the box by its exit saves, and so does a win that raises the progress.
+        saves.check((scene_before == SCENE_BOX && main_loop.scene != SCENE_BOX) ||
+                    stage_map.stage_progress > progress_before);
     }
     HaltMusic();
     StopOneShotSound();
     EndLibrary();
 
-    std::printf("soak: %ld frames, seed %u, %ld battles, %ld won, %d saves checked\n", frame_no, seed, battles,
-                wins, saves.saves);
+    if (saves.due > 0 && saves.saves == 0) fail("saves were due and none was checked", saves.due);
+    std::printf("soak: %ld frames, seed %u, %ld battles, %ld won, %d saves checked (%d due at the box's exit or a "
+                "newest win)\n",
+                frame_no, seed, battles, wins, saves.saves, saves.due);
     std::printf("frames by scene:");
     for (auto& [s, n] : scene_frames) std::printf("  %s %ld", scene_name(s), n);
     std::printf("\nbattle phases reached (%zu of %zu):", phase_frames.size(), sizeof known_phases / sizeof *known_phases);
