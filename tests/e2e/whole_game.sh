@@ -75,9 +75,11 @@ stock="51111111111$(printf '0%.0s' $(seq 52))10"
 [ "$(cat "$WORK/quit/hako.txt")" = "0102030405060708091002:${stock}" ] ||
     fail "saved before the lottery's end: $(cat "$WORK/quit/hako.txt")"
 [ -e "$WORK/quit/hako.dat" ] || fail "no hako.dat"
-[ ! -e "$WORK/quit/hako.txt.tmp" ] || fail "a half-written save was left"
+# A save's copy is hako.txt. and six more letters; every save renamed its own away.
+leftovers() { find "$WORK/$1" -maxdepth 1 -name 'hako.txt.?*' -printf '%f '; }
+[ -z "$(leftovers quit)" ] || fail "a half-written save was left: $(leftovers quit)"
 # The box's exit saved again: 63 in slot 3.
 [ "$(cat "$WORK/whole/hako.txt")" = "0102630405060708091002:${stock}" ] ||
     fail "saved at the box's exit: $(cat "$WORK/whole/hako.txt")"
-[ ! -e "$WORK/whole/hako.txt.tmp" ] || fail "a half-written save was left"
+[ -z "$(leftovers whole)" ] || fail "a half-written save was left: $(leftovers whole)"
 echo ok
