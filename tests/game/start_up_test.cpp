@@ -2,6 +2,7 @@
 // missing, and what start-up leaves behind (sounds, scene, colours, the box list inverse).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -143,6 +144,31 @@ std::vector<int> volumes_at(const char* file, int level) {
     const SoundHandle ref = LoadSoundFile(file, 3, -1);
     SetSoundLevel(level, ref);
     return kit::sound_buffer_volumes(ref);
+}
+
+// The handles the game draws and plays with, each filled by its own row: a swap in asset_handles
+// would still load every file, into the wrong name.
+TEST(LoadingSteps, EveryRowFillsTheHandlesOfItsName) {
+    const struct {
+        AssetId id;
+        const int* handle;
+    } named[] = {
+        {ASSET_A2, a2_tiles}, {ASSET_C, c_tiles}, {ASSET_A, a_tiles}, {ASSET_B, b_tiles}, {ASSET_D, d_tiles},
+        {ASSET_SUUJI, suuji_tiles}, {ASSET_HAIKEI, haikei_tiles}, {ASSET_KARUTA, &karuta_image},
+        {ASSET_KARUTA3, &karuta3_image}, {ASSET_BUTUZOU, &butuzou_image}, {ASSET_KARUTA4, &karuta4_image},
+        {ASSET_DAMAGE_SOUND, &damage_sound}, {ASSET_HEAL_SOUND, &heal_sound}, {ASSET_NULLIFY_SOUND, &nullify_sound},
+        {ASSET_CLICK_SOUND, &click_sound}, {ASSET_EFFECT_SOUND, &effect_sound}, {ASSET_IMPACT_SOUND, &impact_sound},
+        {ASSET_MAP_MUSIC, &map_music}, {ASSET_BATTLE_MUSIC, &battle_music},
+    };
+    for (const AssetFile& f : asset_files) {
+        const AssetHandles h = asset_handles(f.id);
+        const bool graphic = f.kind == TILE_SHEET || f.kind == SINGLE_IMAGE;
+        EXPECT_EQ(h.graphics != nullptr, graphic) << f.file;
+        EXPECT_EQ(h.sound != nullptr, !graphic) << f.file;
+        const auto n = std::find_if(std::begin(named), std::end(named), [&](const auto& x) { return x.id == f.id; });
+        ASSERT_NE(n, std::end(named)) << f.file << ": name its handles here";
+        EXPECT_EQ(graphic ? h.graphics : h.sound, n->handle) << f.file;
+    }
 }
 
 TEST(LoadingSteps, TheSoundsHaveTheirVolumes) {
