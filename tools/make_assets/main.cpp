@@ -92,18 +92,40 @@ constexpr Maker makers[ASSET_COUNT] = {
     {ASSET_BATTLE_MUSIC, nullptr, nullptr, tune_battle},
 };
 
-constexpr bool every_file_has_its_maker() {
-    for (int i = 0; i < ASSET_COUNT; i++) {
-        const Maker& m = makers[i];
-        const AssetKind k = asset_files[i].kind;
-        if (m.id != i) return false;
-        if ((m.sheet != nullptr) != (k == TILE_SHEET) || (m.image != nullptr) != (k == SINGLE_IMAGE) ||
-            (m.sound != nullptr) != (k == SOUND_EFFECT || k == TUNE))
-            return false;
-    }
+constexpr bool makers_in_id_order() {
+    for (int i = 0; i < ASSET_COUNT; i++)
+        if (makers[i].id != i) return false;
     return true;
 }
-static_assert(every_file_has_its_maker(), "makers: one per row of asset_files, in id order, of the row's kind");
+static_assert(makers_in_id_order(), "makers: one per row of asset_files, in id order");
+
+// Draws or synthesises one file of the list and writes it; false when its maker has nothing of
+// the file's kind.
+bool make(const AssetFile& f) {
+    const Maker& m = makers[f.id];
+    switch (f.kind) {
+    case TILE_SHEET:
+        if (m.sheet == nullptr) return false;
+        sheet(f.file, f.tile_size, f.tile_size, f.tile_count, m.sheet);
+        return true;
+    case SINGLE_IMAGE:
+        if (m.image == nullptr) return false;
+        picture(f.file, m.image());
+        return true;
+    case SOUND_EFFECT:
+    case TUNE:
+        if (m.sound == nullptr) return false;
+        sound(f.file, m.sound);
+        return true;
+    }
+    return false;
+}
+
+void make_or_fail(const AssetFile& f) {
+    if (make(f)) return;
+    std::fprintf(stderr, "make_assets: nothing makes %s\n", f.file);
+    failures++;
+}
 
 const char* kind_word(AssetKind k) {
     switch (k) {
@@ -160,14 +182,12 @@ int main(int argc, char** argv) {
     // Without the IPA fonts the pictures still get written, only their labels stay blank.
     if (!text_start() || !text_works())
         std::fprintf(stderr, "make_assets: the kit draws no text (fonts-ipafont missing?); labels stay blank\n");
-    for (const AssetFile& f : asset_files) {
-        if (f.kind == TILE_SHEET) sheet(f.file, f.tile_size, f.tile_size, f.tile_count, makers[f.id].sheet);
-        if (f.kind == SINGLE_IMAGE) picture(f.file, makers[f.id].image());
-    }
+    for (const AssetFile& f : asset_files)
+        if (f.kind == TILE_SHEET || f.kind == SINGLE_IMAGE) make_or_fail(f);
     for (int i = 0; i < face_count; i++) picture(face_files[i], make_face(i));
     text_end();
     for (const AssetFile& f : asset_files)
-        if (f.kind == SOUND_EFFECT || f.kind == TUNE) sound(f.file, makers[f.id].sound);
+        if (f.kind == SOUND_EFFECT || f.kind == TUNE) make_or_fail(f);
     write_manifest();
     return failures ? 1 : 0;
 }
