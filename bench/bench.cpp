@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_table.h"
 #include "frames.h"
 #include "kit.h"
 #include "kit_internal.h"
@@ -243,8 +244,11 @@ void BM_StartUpPlainSDL(benchmark::State& state) {
 
 // The largest tile sheet: reading, decoding and cutting "d.bmp" into its 110 tiles.
 void BM_LoadLargestSheet(benchmark::State& state) {
-    std::vector<GraphicHandle> tiles(110);
-    for (auto _ : state) benchmark::DoNotOptimize(LoadImageTiles("d.bmp", 110, 10, 11, 100, 100, tiles.data()));
+    const AssetFile& d = asset_files[ASSET_D];
+    std::vector<GraphicHandle> tiles(d.tile_count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadImageTiles(d.file, d.tile_count, sheet_columns, d.tile_count / sheet_columns,
+                                                d.tile_size, d.tile_size, tiles.data()));
 }
 
 // The two tunes loaded and decoded whole. A load returns once its tune opens (load_ms, the loading
@@ -253,7 +257,8 @@ void BM_LoadTwoTunes(benchmark::State& state) {
     double loading = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const SoundHandle m1 = LoadSoundFile("m1.mp3", 1, -1), n28 = LoadSoundFile("n28.mp3", 1, -1);
+        const SoundHandle m1 = LoadSoundFile(asset_files[ASSET_MAP_MUSIC].file, 1, -1);
+        const SoundHandle n28 = LoadSoundFile(asset_files[ASSET_BATTLE_MUSIC].file, 1, -1);
         loading += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         StartSound(n28, PLAY_BACK, 1);  // decoded after m1
         HaltSound(n28);

@@ -1,8 +1,8 @@
 // The yardstick for the game's start-up: a plain SDL2 program that opens the game's files the usual
 // SDL way and nothing more. Like the game's headless run it opens no window (no video subsystem) and
 // plays into SDL's dummy audio driver: SDL_LoadBMP and a conversion to the screen's 32-bit format for
-// each of the 11 pictures, Mix_LoadWAV for the 6 effects, Mix_LoadMUS (streamed, not decoded) for
-// the 2 tunes with the first one started, IPAGothic found through fontconfig and one line rendered
+// each picture of the game's asset list, Mix_LoadWAV for its effects, Mix_LoadMUS (streamed, not
+// decoded) for its tunes with the map music started, IPAGothic found through fontconfig and one line rendered
 // with SDL_ttf. When all that is done it writes "ready" to the file named by KIT_FRAME_LOG (the
 // benchmark's pipe), as the game's frame log writes its line for the first map frame; then it exits.
 #include <SDL.h>
@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "asset_table.h"
 
 namespace {
 
@@ -48,23 +50,23 @@ int main(int, char**) {
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return fail("Mix_OpenAudio", Mix_GetError());
     if (TTF_Init() != 0) return fail("TTF_Init", TTF_GetError());
 
-    const char* pictures[] = {"a2.bmp",    "c.bmp",      "a.bmp",       "b.bmp",      "d.bmp",     "suuji.bmp",
-                              "haikei.bmp", "karuta.bmp", "karuta3.bmp", "butuzou.bmp", "karuta4.bmp"};
-    SDL_Surface* surfaces[sizeof pictures / sizeof *pictures];
-    for (size_t i = 0; i < sizeof pictures / sizeof *pictures; ++i) {
-        SDL_Surface* raw = SDL_LoadBMP(pictures[i]);
-        if (!raw) return fail(pictures[i], SDL_GetError());
-        surfaces[i] = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
-        SDL_FreeSurface(raw);
-        if (!surfaces[i]) return fail(pictures[i], SDL_GetError());
+    SDL_Surface* surfaces[ASSET_COUNT] = {};
+    Mix_Chunk* chunks[ASSET_COUNT] = {};
+    Mix_Music* tunes[ASSET_COUNT] = {};
+    for (const AssetFile& f : asset_files) {
+        if (f.kind == TILE_SHEET || f.kind == SINGLE_IMAGE) {
+            SDL_Surface* raw = SDL_LoadBMP(f.file);
+            if (!raw) return fail(f.file, SDL_GetError());
+            surfaces[f.id] = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+            SDL_FreeSurface(raw);
+            if (!surfaces[f.id]) return fail(f.file, SDL_GetError());
+        } else if (f.kind == SOUND_EFFECT) {
+            if (!(chunks[f.id] = Mix_LoadWAV(f.file))) return fail(f.file, Mix_GetError());
+        } else if (!(tunes[f.id] = Mix_LoadMUS(f.file))) {
+            return fail(f.file, Mix_GetError());
+        }
     }
-    const char* effects[] = {"smoke00.wav", "pyoro57_a.wav", "buble02.wav", "bosu10_c.wav", "mecha10.wav", "hit06.wav"};
-    Mix_Chunk* chunks[sizeof effects / sizeof *effects];
-    for (size_t i = 0; i < sizeof effects / sizeof *effects; ++i)
-        if (!(chunks[i] = Mix_LoadWAV(effects[i]))) return fail(effects[i], Mix_GetError());
-    Mix_Music* tunes[2] = {Mix_LoadMUS("m1.mp3"), Mix_LoadMUS("n28.mp3")};
-    if (!tunes[0] || !tunes[1]) return fail("tunes", Mix_GetError());
-    if (Mix_PlayMusic(tunes[0], -1) != 0) return fail("m1.mp3", Mix_GetError());
+    if (Mix_PlayMusic(tunes[ASSET_MAP_MUSIC], -1) != 0) return fail(asset_files[ASSET_MAP_MUSIC].file, Mix_GetError());
 
     const std::string face = font_file("IPAGothic");
     TTF_Font* font = face.empty() ? nullptr : TTF_OpenFont(face.c_str(), 12);
@@ -83,8 +85,10 @@ int main(int, char**) {
     TTF_CloseFont(font);
     TTF_Quit();
     Mix_HaltMusic();
-    for (Mix_Music* m : tunes) Mix_FreeMusic(m);
-    for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
+    for (Mix_Music* m : tunes)
+        if (m) Mix_FreeMusic(m);
+    for (Mix_Chunk* c : chunks)
+        if (c) Mix_FreeChunk(c);
     for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
     Mix_CloseAudio();
     Mix_Quit();

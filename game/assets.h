@@ -2,16 +2,17 @@
 // A picture is named by its sheet and tile: "a2.bmp" tile 56 is a2_tiles[56]. A failed load leaves -1.
 #pragma once
 
+#include "asset_table.h"
 #include "kit.h"
 
-// Tile sheets, ten tiles wide, tile k at column k mod 10, row k div 10.
-constexpr int a2_tile_count = 100;     // "a2.bmp", 50 x 50
-constexpr int c_tile_count = 120;      // "c.bmp", 64 x 64
-constexpr int a_tile_count = 100;      // "a.bmp", 50 x 50
-constexpr int b_tile_count = 70;       // "b.bmp", 100 x 100, tile = skill id
-constexpr int d_tile_count = 110;      // "d.bmp", 100 x 100
-constexpr int suuji_tile_count = 100;  // "suuji.bmp", 20 x 20
-constexpr int haikei_tile_count = 100; // "haikei.bmp", 64 x 64
+// Tile sheets, filled by start-up from the rows of asset_table.h.
+constexpr int a2_tile_count = asset_files[ASSET_A2].tile_count;
+constexpr int c_tile_count = asset_files[ASSET_C].tile_count;
+constexpr int a_tile_count = asset_files[ASSET_A].tile_count;
+constexpr int b_tile_count = asset_files[ASSET_B].tile_count;  // tile = skill id
+constexpr int d_tile_count = asset_files[ASSET_D].tile_count;
+constexpr int suuji_tile_count = asset_files[ASSET_SUUJI].tile_count;
+constexpr int haikei_tile_count = asset_files[ASSET_HAIKEI].tile_count;
 
 extern GraphicHandle a2_tiles[a2_tile_count];
 extern GraphicHandle c_tiles[c_tile_count];
@@ -22,20 +23,28 @@ extern GraphicHandle suuji_tiles[suuji_tile_count];
 extern GraphicHandle haikei_tiles[haikei_tile_count];
 
 // Single images.
-extern GraphicHandle karuta_image;   // "karuta.bmp": the battle HUD's card frame
-extern GraphicHandle karuta3_image;  // "karuta3.bmp": the backdrop's portrait frames
-extern GraphicHandle butuzou_image;  // "butuzou.bmp": the statue of skill 27
-extern GraphicHandle karuta4_image;  // "karuta4.bmp": the box
+extern GraphicHandle karuta_image;   // the battle HUD's card frame
+extern GraphicHandle karuta3_image;  // the backdrop's portrait frames
+extern GraphicHandle butuzou_image;  // the statue of skill 27
+extern GraphicHandle karuta4_image;  // the box
 
 // Sounds; every start uses restart 1, effects PLAY_BACK, the two tunes PLAY_LOOP.
-extern SoundHandle damage_sound;   // "smoke00.wav"
-extern SoundHandle heal_sound;     // "pyoro57_a.wav"
-extern SoundHandle nullify_sound;  // "buble02.wav"
-extern SoundHandle click_sound;    // "bosu10_c.wav"
-extern SoundHandle effect_sound;   // "mecha10.wav"
-extern SoundHandle impact_sound;   // "hit06.wav"
-extern SoundHandle map_music;      // "m1.mp3"
-extern SoundHandle battle_music;   // "n28.mp3"
+extern SoundHandle damage_sound;   // a hit that does damage
+extern SoundHandle heal_sound;     // heals
+extern SoundHandle nullify_sound;  // a hit cancelled by a nullifier
+extern SoundHandle click_sound;    // selection clicks
+extern SoundHandle effect_sound;   // command-list effects, the lifeline
+extern SoundHandle impact_sound;   // the stage intro's beats, the reward reels
+extern SoundHandle map_music;      // the stage map, the box and the reward lottery
+extern SoundHandle battle_music;   // from the stage intro to the battle's end
+
+// Where the load of a file of asset_table.h puts its handles: a sheet's tiles or an image's one
+// handle (graphics), or a sound's (sound); the other is null.
+struct AssetHandles {
+    GraphicHandle* graphics;
+    SoundHandle* sound;
+};
+AssetHandles asset_handles(AssetId id);
 
 // Colours made at start-up. text_colour is reassigned by several blocks and keeps its last value.
 extern ColorValue text_colour;       // 255, 255, 255

@@ -27,11 +27,19 @@ constexpr int cells_after_step[loading_step_count][cell_count] = {
 // Title letters j = 0..9 at x 30 + 56 j, the odd ones two pixels higher.
 constexpr int title_tiles[10] = {70, 61, 72, 63, 64, 65, 66, 67, 68, 69};
 
-void load_sheet(const char* file, int count, int rows, int size, GraphicHandle* out) {
-    LoadImageTiles(file, count, 10, rows, size, size, out);
+// One file into its handles; a sheet is cut into its tiles, ten to a row.
+void load_file(const AssetFile& f) {
+    const AssetHandles h = asset_handles(f.id);
+    switch (f.kind) {
+    case TILE_SHEET:
+        LoadImageTiles(f.file, f.tile_count, sheet_columns, f.tile_count / sheet_columns, f.tile_size, f.tile_size,
+                       h.graphics);
+        break;
+    case SINGLE_IMAGE: *h.graphics = LoadImageFile(f.file, 0); break;
+    case SOUND_EFFECT:
+    case TUNE: *h.sound = LoadSoundFile(f.file, 3, -1); break;
+    }
 }
-
-SoundHandle load_sound(const char* file) { return LoadSoundFile(file, 3, -1); }
 
 // Drawn once: nothing clears the back buffer during start-up, so they stay under every later step.
 void draw_loading_frame() {
@@ -47,49 +55,20 @@ void draw_loading_cells(int step) {
     for (int i = 0; i < cell_count; i++) DrawImage(210 + 50 * i, bar_y, a2_tiles[cells_after_step[step - 1][i]], 1);
 }
 
+constexpr bool every_file_has_its_step() {
+    for (const AssetFile& f : asset_files)
+        if (f.step < 1 || f.step > loading_step_count) return false;
+    return true;
+}
+static_assert(every_file_has_its_step(), "asset_files: a loading step of 1 to loading_step_count");
+
 void load_step_files(int step) {
-    switch (step) {
-    case 1:
-        load_sheet("a2.bmp", a2_tile_count, 10, 50, a2_tiles);
-        load_sheet("c.bmp", c_tile_count, 12, 64, c_tiles);
-        draw_loading_frame();
-        break;
-    case 2:
-        load_sheet("a.bmp", a_tile_count, 10, 50, a_tiles);
-        load_sheet("b.bmp", b_tile_count, 7, 100, b_tiles);
-        load_sheet("d.bmp", d_tile_count, 11, 100, d_tiles);
-        break;
-    case 3:
-        load_sheet("suuji.bmp", suuji_tile_count, 10, 20, suuji_tiles);
-        load_sheet("haikei.bmp", haikei_tile_count, 10, 64, haikei_tiles);
-        break;
-    case 4:
-        karuta_image = LoadImageFile("karuta.bmp", 0);
-        karuta3_image = LoadImageFile("karuta3.bmp", 0);
-        butuzou_image = LoadImageFile("butuzou.bmp", 0);
-        karuta4_image = LoadImageFile("karuta4.bmp", 0);
-        break;
-    case 5:
-        damage_sound = load_sound("smoke00.wav");
-        heal_sound = load_sound("pyoro57_a.wav");
-        nullify_sound = load_sound("buble02.wav");
-        click_sound = load_sound("bosu10_c.wav");
-        effect_sound = load_sound("mecha10.wav");
-        impact_sound = load_sound("hit06.wav");
-        SetSoundLevel(6, damage_sound);
-        SetSoundLevel(6, heal_sound);
-        SetSoundLevel(30, nullify_sound);
-        SetSoundLevel(4, click_sound);
-        SetSoundLevel(10, effect_sound);
-        SetSoundLevel(20, impact_sound);
-        break;
-    case 6:
-        map_music = load_sound("m1.mp3");
-        break;
-    case 7:
-        battle_music = load_sound("n28.mp3");
-        break;
-    }
+    for (const AssetFile& f : asset_files)
+        if (f.step == step) load_file(f);
+    if (step == 1) draw_loading_frame();
+    // The effects get their levels once all of the step's files are in.
+    for (const AssetFile& f : asset_files)
+        if (f.step == step && f.kind == SOUND_EFFECT) SetSoundLevel(f.level, *asset_handles(f.id).sound);
 }
 
 void make_colours() {
@@ -121,9 +100,9 @@ int start_up() {
     SetDefaultFontSize(12);
     SetDefaultFontWeight(4);
     load_assets();
-    SetSoundLevel(30, map_music);
+    SetSoundLevel(asset_files[ASSET_MAP_MUSIC].level, map_music);
     StartSound(map_music, PLAY_LOOP, 1);
-    SetSoundLevel(30, battle_music);
+    SetSoundLevel(asset_files[ASSET_BATTLE_MUSIC].level, battle_music);
     main_loop.scene = SCENE_STAGE_MAP;
     build_skill_list_pos();
     load_game();

@@ -8,7 +8,6 @@ ColorValue white_colour = 0;
 
 namespace {
 
-const char* const face_files[face_count] = {"gazou.bmp", "gazou2.bmp", "gazou3.bmp"};
 constexpr int text_x = 40;
 constexpr int frame_ms = 16;
 

@@ -1,10 +1,10 @@
 // storyscene: a click-through dialogue of twenty rows, then a fixed status display.
 #pragma once
 
+#include "face_table.h"
 #include "kit.h"
 
 constexpr int dialogue_row_count = 20;  // reaching row 20 ends the dialogue
-constexpr int face_count = 3;
 constexpr int no_face_change = -1;
 
 // One row of the dialogue: up to three lines (nullptr: none) and the face shown from the next frame.
@@ -27,7 +27,7 @@ struct StoryState {
 };
 
 extern StoryState story;
-extern GraphicHandle face_images[face_count];  // "gazou.bmp", "gazou2.bmp", "gazou3.bmp"
+extern GraphicHandle face_images[face_count];  // loaded from face_files
 extern ColorValue white_colour;
 
 enum StoryFrameResult { STORY_CONTINUE = 0, STORY_EXIT = 1 };

@@ -8,22 +8,25 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-files="a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bmp butuzou.bmp
-karuta4.bmp gazou.bmp gazou2.bmp gazou3.bmp smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav
-mecha10.wav hit06.wav m1.mp3 n28.mp3"
-
 TIMEFORMAT="make_assets: %U s of processor time, %R s in all"
 { time "$bin/make_assets" "$tmp/one" 2>"$tmp/err" >/dev/null; } 2>"$tmp/took" || { cat "$tmp/err"; fail "make_assets failed"; }
 tail -1 "$tmp/took"
 "$bin/make_assets" "$tmp/two" || fail "second run failed"
+# The manifest names every file written, and only those; its names are the rest of this test's.
+[ -s "$tmp/one/.manifest" ] || fail "no manifest written"
+files=$(awk '!/^#/ { print $1 }' "$tmp/one/.manifest")
+tunes=$(awk '!/^#/ && $3 == "tune" { print $1 }' "$tmp/one/.manifest")
+[ -n "$files" ] && [ -n "$tunes" ] || fail "the manifest names no files or no tunes"
 for f in $files; do
   [ -s "$tmp/one/$f" ] || fail "$f not written"
 done
+[ "$(cd "$tmp/one" && ls -A | grep -vx '\.manifest' | sort)" = "$(sort <<<"$files")" ] ||
+  fail "the files written are not the manifest's: $(cd "$tmp/one" && ls -A | tr '\n' ' ')"
 diff -r "$tmp/one" "$tmp/two" >/dev/null || fail "two runs wrote different bytes"
 
 # Tunes: 20 to 40 s, full scale, and no step where the end runs into the start.
-for tune in m1 n28; do
-  "$bin/make_assets" --probe "$tmp/one/$tune.mp3" >"$tmp/$tune.txt" || fail "$tune.mp3 does not decode"
+for tune in $tunes; do
+  "$bin/make_assets" --probe "$tmp/one/$tune" >"$tmp/$tune.txt" || fail "$tune does not decode"
   val() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/$tune.txt"; }
   awk -v s="$(val seconds)" 'BEGIN { exit !(s >= 20 && s <= 40) }' || fail "$tune lasts $(val seconds) s"
   awk -v p="$(val peak)" 'BEGIN { exit !(p >= 0.7) }' || fail "$tune peaks at $(val peak)"
@@ -38,6 +41,7 @@ bash "$src/scripts/copy-assets" "$tmp/one" "$play"
 for f in $files; do
   cmp -s "$tmp/one/$f" "$play/$f" || fail "$f not copied"
 done
+[ ! -e "$play/.manifest" ] || fail "the manifest was copied into the play folder"
 
 # The player's own picture, a file put there before we ever generated one, and the save.
 printf 'mine' >"$play/a.bmp"

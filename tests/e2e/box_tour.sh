@@ -17,7 +17,7 @@ export XDG_RUNTIME_DIR="$WORK"
 unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
 export KIT_HEADLESS=1 KIT_SEED=11 KIT_LOCAL_TIME="2026-03-04 10:20:30"
 mkdir "$WORK/pictures"
-make_cardbattle_files "$WORK/pictures"
+make_cardbattle_files "$BIN_DIR" "$WORK/pictures"
 
 # One copy each of skills 0..20: 13 and 15 have a copy free.
 stock="$(printf '1%.0s' $(seq 21))$(printf '0%.0s' $(seq 44))"

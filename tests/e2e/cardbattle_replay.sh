@@ -19,7 +19,7 @@ export XDG_RUNTIME_DIR="$WORK"
 unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
 export KIT_HEADLESS=1 KIT_SEED=7 KIT_LOCAL_TIME="2026-03-04 10:20:30"
 mkdir "$WORK/empty" "$WORK/play"
-make_cardbattle_files "$WORK/play"
+make_cardbattle_files "$BIN_DIR" "$WORK/play"
 
 # 1. Nothing to load: the program still runs, and every frame (loading screen included) is black.
 (cd "$WORK/empty" && KIT_FRAMES=20 KIT_FRAME_LOG="$WORK/empty.frames" "$GAME" 2>"$WORK/empty.err")

@@ -24,6 +24,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:verify_asan_link_order=0"
 
 mkdir "$WORK/assets"
 "$BIN_DIR/make_assets" "$WORK/assets" >/dev/null || fail "make_assets failed"
+# Each program's files, in the order it loads them.
+files_of() { awk -v p="$1" '!/^#/ && $2 == p { print $1 }' "$WORK/assets/.manifest"; }
+GAME_FILES=$(files_of cardbattle) STORY_FILES=$(files_of storyscene)
+[ -n "$GAME_FILES" ] && [ -n "$STORY_FILES" ] || fail "the manifest names no files"
 SAVE="0102030405060708091003:$(printf '1%.0s' $(seq 16))$(printf '0%.0s' $(seq 49))"
 [ ${#SAVE} -eq 88 ] || fail "the test save is ${#SAVE} characters"
 
@@ -118,8 +122,7 @@ damage() {  # FILE KIND
     esac
 }
 tried=0
-for f in a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bmp butuzou.bmp \
-         karuta4.bmp smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav mecha10.wav hit06.wav m1.mp3 n28.mp3; do
+for f in $GAME_FILES; do
     for kind in truncated garbage; do
         folder damaged
         damage "$WORK/damaged/$f" $kind
@@ -128,7 +131,7 @@ for f in a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.
         tried=$((tried + 1))
     done
 done
-for f in gazou.bmp gazou2.bmp gazou3.bmp; do
+for f in $STORY_FILES; do
     for kind in truncated garbage; do
         folder damaged
         damage "$WORK/damaged/$f" $kind
@@ -170,7 +173,7 @@ for prog in "$GAME" "$STORY"; do
     lines=$(grep -c 'not in\|not there\|did not load' "$WORK/empty.err")
     [ "$lines" -le 3 ] || { cat "$WORK/empty.err"; fail "an empty folder: $lines lines about missing files"; }
     grep -qF "$WORK/empty" "$WORK/empty.err" || { cat "$WORK/empty.err"; fail "an empty folder: the folder is not named"; }
-    last=n28.mp3; [ "$prog" = "$STORY" ] && last=gazou3.bmp
+    last=$(tail -n 1 <<<"$GAME_FILES"); [ "$prog" = "$STORY" ] && last=$(tail -n 1 <<<"$STORY_FILES")
     grep -qF "$last" "$WORK/empty.err" || { cat "$WORK/empty.err"; fail "an empty folder: the last missing file is not named"; }
 done
 [ ! -e "$WORK/empty/hako.txt" ] || fail "an empty folder: a save was made there"

@@ -18,7 +18,7 @@ export XDG_RUNTIME_DIR="$WORK"
 unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
 export KIT_HEADLESS=1 KIT_SEED=7
 mkdir "$WORK/empty" "$WORK/play"
-make_storyscene_files "$WORK/play"
+make_storyscene_files "$BIN_DIR" "$WORK/play"
 hash_at() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
 
 # 1. Without faces: it runs and keeps showing row 0.

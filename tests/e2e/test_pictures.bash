@@ -1,5 +1,6 @@
 # Test pictures and sounds for the end-to-end scripts (sourced, not run): tile sheets whose tile k
-# is one flat grey of value k + 1, flat single images and short silent WAVs.
+# is one flat grey of value k + 1, flat single images and short silent WAVs, one for each file of
+# make_assets' manifest.
 
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
@@ -52,26 +53,32 @@ make_wav() {
       le16 1; le16 8; printf 'data'; le32 800; grey_bytes 800 128; } >"$1"
 }
 
-make_cardbattle_files() {  # DIR
-    make_sheet "$1/a2.bmp" 10 50
-    make_sheet "$1/c.bmp" 12 64
-    make_sheet "$1/a.bmp" 10 50
-    make_sheet "$1/b.bmp" 7 100
-    make_sheet "$1/d.bmp" 11 100
-    make_sheet "$1/suuji.bmp" 10 20
-    make_sheet "$1/haikei.bmp" 10 64
-    make_image "$1/karuta.bmp" 100 90
-    make_image "$1/karuta3.bmp" 64 91
-    make_image "$1/butuzou.bmp" 64 92
-    make_image "$1/karuta4.bmp" 100 93
-    local f
-    for f in smoke00.wav pyoro57_a.wav buble02.wav bosu10_c.wav mecha10.wav hit06.wav m1.mp3 n28.mp3; do
-        make_wav "$1/$f"  # the tunes as WAV data: the loader goes by content
-    done
+# manifest_rows BIN PROGRAM: the rows of make_assets' manifest for the files PROGRAM loads: file,
+# program, kind, and for a sheet its tile count and tile size.
+manifest_rows() {
+    local manifest
+    manifest=$("$1/make_assets" --manifest) || { echo "FAIL: $1/make_assets --manifest" >&2; return 1; }
+    awk -v p="$2" '!/^#/ && $2 == p' <<<"$manifest" | grep . || { echo "FAIL: no $2 files in the manifest" >&2; return 1; }
 }
 
-make_storyscene_files() {  # DIR
-    make_image "$1/gazou.bmp" 64 60
-    make_image "$1/gazou2.bmp" 64 120
-    make_image "$1/gazou3.bmp" 64 180
+# make_cardbattle_files BIN DIR, make_storyscene_files BIN DIR: a script that cannot have them ends.
+make_cardbattle_files() {
+    local rows file program kind tiles size images=0
+    rows=$(manifest_rows "$1" cardbattle) || exit 1
+    while read -r file program kind tiles size; do
+        case $kind in
+        sheet) make_sheet "$2/$file" $((tiles / 10)) "$size" ;;
+        image) make_image "$2/$file" 100 $((90 + images)); images=$((images + 1)) ;;
+        *) make_wav "$2/$file" ;;  # the tunes as WAV data: the loader goes by content
+        esac
+    done <<<"$rows"
+}
+
+make_storyscene_files() {
+    local rows file rest faces=0
+    rows=$(manifest_rows "$1" storyscene) || exit 1
+    while read -r file rest; do
+        faces=$((faces + 1))
+        make_image "$2/$file" 64 $((60 * faces))
+    done <<<"$rows"
 }

@@ -2,6 +2,7 @@
 // missing, and what start-up leaves behind (sounds, scene, colours, the box list inverse).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,11 +29,16 @@ constexpr int E = 67, C = 76, D = 77;  // "a2.bmp" cell tiles: empty, current, d
 
 uint32_t a2(int tile) { return tile_colour(a2_marker, tile); }
 
+// A test sheet for a row of the asset list, cut as start-up cuts it, in the current directory.
+bool write_sheet(const AssetFile& f, int marker) {
+    return write_tile_sheet(f.file, marker, f.tile_count / sheet_columns, f.tile_size);
+}
+
 class LoadingScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(write_tile_sheet(dir.file("a2.bmp"), a2_marker, 10, 50));
-        ASSERT_TRUE(write_tile_sheet(dir.file("c.bmp"), c_marker, 12, 64));
+        ASSERT_TRUE(write_sheet(asset_files[ASSET_A2], a2_marker));
+        ASSERT_TRUE(write_sheet(asset_files[ASSET_C], c_marker));
         ASSERT_EQ(KitTestStart(), 0);
         reset_assets();
     }
@@ -98,7 +104,7 @@ TEST_F(LoadingScreen, LoadsEverySheetInItsStep) {
 
 // The letters overlap by eight pixels: a letter's black margin must not cover its left neighbour.
 TEST_F(LoadingScreen, TitleLettersAreDrawnWithTransparency) {
-    ASSERT_TRUE(write_bmp(dir.file("c.bmp"), 640, 12 * 64, [](int x, int y) {
+    ASSERT_TRUE(write_bmp(dir.file(asset_files[ASSET_C].file), 640, 12 * 64, [](int x, int y) {
         return x % 64 < 8 ? 0u : tile_colour(c_marker, (y / 64) * 10 + x / 64);
     }));
     run_loading_step(1);
@@ -120,40 +126,18 @@ TEST(LoadingScreenMissing, EveryPictureMissingGivesABlackScreen) {
     KitTestEnd();
 }
 
-struct SheetCase {
-    const char* file;
-    int marker, rows, size, step;
-    GraphicHandle* tiles;
-    int count;
-};
-struct ImageCase {
-    const char* file;
-    uint32_t colour;
-    GraphicHandle* handle;
-};
-struct SoundCase {
-    const char* file;
-    SoundHandle* handle;
-    int level, step;  // level -1: set only at the end of start-up
+// The volumes start-up leaves on the sounds.
+const struct {
+    AssetId id;
+    int level;
+} sound_levels[] = {
+    {ASSET_DAMAGE_SOUND, 6}, {ASSET_HEAL_SOUND, 6},    {ASSET_NULLIFY_SOUND, 30}, {ASSET_CLICK_SOUND, 4},
+    {ASSET_EFFECT_SOUND, 10}, {ASSET_IMPACT_SOUND, 20}, {ASSET_MAP_MUSIC, 30},     {ASSET_BATTLE_MUSIC, 30},
 };
 
-const SheetCase sheet_cases[] = {
-    {"a2.bmp", 0xA2, 10, 50, 1, a2_tiles, a2_tile_count},   {"c.bmp", 0xC0, 12, 64, 1, c_tiles, c_tile_count},
-    {"a.bmp", 0xA0, 10, 50, 2, a_tiles, a_tile_count},      {"b.bmp", 0xB0, 7, 100, 2, b_tiles, b_tile_count},
-    {"d.bmp", 0xD0, 11, 100, 2, d_tiles, d_tile_count},     {"suuji.bmp", 0x50, 10, 20, 3, suuji_tiles, suuji_tile_count},
-    {"haikei.bmp", 0x4A, 10, 64, 3, haikei_tiles, haikei_tile_count},
-};
-const ImageCase image_cases[] = {
-    {"karuta.bmp", 0x112233, &karuta_image},
-    {"karuta3.bmp", 0x223344, &karuta3_image},
-    {"butuzou.bmp", 0x334455, &butuzou_image},
-    {"karuta4.bmp", 0x445566, &karuta4_image},
-};
-const SoundCase sound_cases[] = {
-    {"smoke00.wav", &damage_sound, 6, 5}, {"pyoro57_a.wav", &heal_sound, 6, 5},  {"buble02.wav", &nullify_sound, 30, 5},
-    {"bosu10_c.wav", &click_sound, 4, 5}, {"mecha10.wav", &effect_sound, 10, 5}, {"hit06.wav", &impact_sound, 20, 5},
-    {"m1.mp3", &map_music, -1, 6},        {"n28.mp3", &battle_music, -1, 7},
-};
+// A test picture's colour: each sheet's tiles and each image their own.
+int sheet_marker(const AssetFile& f) { return 0x20 + 0x10 * f.id; }
+uint32_t image_colour(const AssetFile& f) { return 0x102030u + 0x030303u * uint32_t(f.id); }
 
 // The mixer volumes a fresh copy of the file gets at this level, with the handle's three buffers.
 std::vector<int> volumes_at(const char* file, int level) {
@@ -162,50 +146,87 @@ std::vector<int> volumes_at(const char* file, int level) {
     return kit::sound_buffer_volumes(ref);
 }
 
+// The handles the game draws and plays with, each filled by its own row: a swap in asset_handles
+// would still load every file, into the wrong name.
+TEST(LoadingSteps, EveryRowFillsTheHandlesOfItsName) {
+    const struct {
+        AssetId id;
+        const int* handle;
+    } named[] = {
+        {ASSET_A2, a2_tiles}, {ASSET_C, c_tiles}, {ASSET_A, a_tiles}, {ASSET_B, b_tiles}, {ASSET_D, d_tiles},
+        {ASSET_SUUJI, suuji_tiles}, {ASSET_HAIKEI, haikei_tiles}, {ASSET_KARUTA, &karuta_image},
+        {ASSET_KARUTA3, &karuta3_image}, {ASSET_BUTUZOU, &butuzou_image}, {ASSET_KARUTA4, &karuta4_image},
+        {ASSET_DAMAGE_SOUND, &damage_sound}, {ASSET_HEAL_SOUND, &heal_sound}, {ASSET_NULLIFY_SOUND, &nullify_sound},
+        {ASSET_CLICK_SOUND, &click_sound}, {ASSET_EFFECT_SOUND, &effect_sound}, {ASSET_IMPACT_SOUND, &impact_sound},
+        {ASSET_MAP_MUSIC, &map_music}, {ASSET_BATTLE_MUSIC, &battle_music},
+    };
+    for (const AssetFile& f : asset_files) {
+        const AssetHandles h = asset_handles(f.id);
+        const bool graphic = f.kind == TILE_SHEET || f.kind == SINGLE_IMAGE;
+        EXPECT_EQ(h.graphics != nullptr, graphic) << f.file;
+        EXPECT_EQ(h.sound != nullptr, !graphic) << f.file;
+        const auto n = std::find_if(std::begin(named), std::end(named), [&](const auto& x) { return x.id == f.id; });
+        ASSERT_NE(n, std::end(named)) << f.file << ": name its handles here";
+        EXPECT_EQ(graphic ? h.graphics : h.sound, n->handle) << f.file;
+    }
+}
+
+TEST(LoadingSteps, TheSoundsHaveTheirVolumes) {
+    for (const auto& s : sound_levels) EXPECT_EQ(asset_files[s.id].level, s.level) << asset_files[s.id].file;
+}
+
 // Each handle holds its own file, cut into its own tiles, loaded in its own step; the effects have
-// their levels and every sound three play buffers.
+// their levels once their step is done and every sound three play buffers.
 TEST(LoadingSteps, EveryHandleHoldsItsFileFromItsStep) {
     ScratchDir dir;
-    for (const SheetCase& s : sheet_cases) ASSERT_TRUE(write_tile_sheet(dir.file(s.file), s.marker, s.rows, s.size));
-    for (const ImageCase& i : image_cases)
-        ASSERT_TRUE(write_bmp(dir.file(i.file), 8, 8, [&](int, int) { return i.colour; }));
-    for (const SoundCase& s : sound_cases) ASSERT_TRUE(write_wav(dir.file(s.file)));
+    for (const AssetFile& f : asset_files) {
+        SCOPED_TRACE(f.file);
+        bool written = false;
+        if (f.kind == TILE_SHEET) written = write_sheet(f, sheet_marker(f));
+        if (f.kind == SINGLE_IMAGE) written = write_bmp(dir.file(f.file), 8, 8, [&](int, int) { return image_colour(f); });
+        if (f.kind == SOUND_EFFECT || f.kind == TUNE) written = write_wav(dir.file(f.file));
+        ASSERT_TRUE(written);
+    }
     ASSERT_EQ(KitTestStart(), 0);
     reset_assets();
 
+    auto loaded = [](const AssetFile& f) {
+        const AssetHandles h = asset_handles(f.id);
+        return (h.graphics != nullptr ? *h.graphics : *h.sound) != -1;
+    };
     for (int step = 1; step <= loading_step_count; step++) {
         SCOPED_TRACE("step " + std::to_string(step));
         run_loading_step(step);
-        for (const SheetCase& s : sheet_cases) EXPECT_EQ(s.tiles[0] != -1, s.step <= step) << s.file;
-        for (const ImageCase& i : image_cases) EXPECT_EQ(*i.handle != -1, 4 <= step) << i.file;
-        for (const SoundCase& s : sound_cases) EXPECT_EQ(*s.handle != -1, s.step <= step) << s.file;
+        for (const AssetFile& f : asset_files) EXPECT_EQ(loaded(f), f.step <= step) << f.file;
     }
 
-    for (const SheetCase& s : sheet_cases) {
-        for (int k : {0, 11, s.count - 1}) {
-            SCOPED_TRACE(std::string(s.file) + " tile " + std::to_string(k));
+    for (const AssetFile& f : asset_files) {
+        SCOPED_TRACE(f.file);
+        const AssetHandles h = asset_handles(f.id);
+        if (f.kind == TILE_SHEET) {
+            for (int k : {0, 11, f.tile_count - 1}) {
+                SCOPED_TRACE("tile " + std::to_string(k));
+                ClearDrawTarget();
+                DrawImage(0, 0, h.graphics[k], 0);
+                EXPECT_EQ(KitTestPixel(0, 0), tile_colour(sheet_marker(f), k));
+                EXPECT_EQ(KitTestPixel(f.tile_size - 1, f.tile_size - 1), tile_colour(sheet_marker(f), k));
+                EXPECT_EQ(KitTestPixel(f.tile_size, f.tile_size), 0u);
+            }
+        } else if (f.kind == SINGLE_IMAGE) {
             ClearDrawTarget();
-            DrawImage(0, 0, s.tiles[k], 0);
-            EXPECT_EQ(KitTestPixel(0, 0), tile_colour(s.marker, k));
-            EXPECT_EQ(KitTestPixel(s.size - 1, s.size - 1), tile_colour(s.marker, k));
-            EXPECT_EQ(KitTestPixel(s.size, s.size), 0u);
-        }
-    }
-    for (const ImageCase& i : image_cases) {
-        ClearDrawTarget();
-        DrawImage(0, 0, *i.handle, 0);
-        EXPECT_EQ(KitTestPixel(7, 7), i.colour) << i.file;
-    }
-    for (const SoundCase& s : sound_cases) {
-        SCOPED_TRACE(s.file);
-        KitTestClearSounds();
-        StartSound(*s.handle, PLAY_BACK, 1);
-        const std::vector<KitSoundEvent> played = KitTestSounds();
-        ASSERT_EQ(played.size(), 1u);
-        EXPECT_EQ(played[0].file, s.file);
-        EXPECT_EQ(kit::sound_buffer_volumes(*s.handle).size(), 3u);
-        if (s.level >= 0) {
-            EXPECT_EQ(kit::sound_buffer_volumes(*s.handle), volumes_at(s.file, s.level));
+            DrawImage(0, 0, *h.graphics, 0);
+            EXPECT_EQ(KitTestPixel(7, 7), image_colour(f));
+        } else {
+            KitTestClearSounds();
+            StartSound(*h.sound, PLAY_BACK, 1);
+            const std::vector<KitSoundEvent> played = KitTestSounds();
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(played[0].file, f.file);
+            EXPECT_EQ(kit::sound_buffer_volumes(*h.sound).size(), 3u);
+            // The tunes get theirs only at the end of start-up.
+            if (f.kind == SOUND_EFFECT) {
+                EXPECT_EQ(kit::sound_buffer_volumes(*h.sound), volumes_at(f.file, f.level));
+            }
         }
     }
     KitTestEnd();
@@ -222,9 +243,11 @@ std::vector<std::string> read_lines(const std::string& path) {
 // start_up() itself, through StartLibrary and the environment, as the program runs it.
 TEST(StartUp, LeavesTheMapMusicPlayingTheMapSceneAndTheBoxListInverse) {
     ScratchDir dir;
-    for (const char* f : {"smoke00.wav", "pyoro57_a.wav", "buble02.wav", "bosu10_c.wav", "mecha10.wav", "hit06.wav",
-                          "m1.mp3", "n28.mp3"})
-        ASSERT_TRUE(write_wav(dir.file(f)));  // the tunes as WAV data: the loader goes by content
+    for (const AssetFile& f : asset_files) {
+        if (f.kind == SOUND_EFFECT || f.kind == TUNE) {
+            ASSERT_TRUE(write_wav(dir.file(f.file)));  // the tunes as WAV data: the loader goes by content
+        }
+    }
     KitTestEnd();
     setenv("KIT_HEADLESS", "1", 1);
     setenv("KIT_SOUND_LOG", dir.file("sounds.log").c_str(), 1);
@@ -242,8 +265,10 @@ TEST(StartUp, LeavesTheMapMusicPlayingTheMapSceneAndTheBoxListInverse) {
     EXPECT_EQ(sky_colour, MakeColor(0, 0, 0));
     EXPECT_NE(battle_music, -1);
     for (int p = 0; p < SKILL_COUNT; p++) EXPECT_EQ(skill_list_pos[skill_order[p]], p) << "position " << p;
-    EXPECT_EQ(kit::sound_buffer_volumes(map_music), volumes_at("m1.mp3", 30));
-    EXPECT_EQ(kit::sound_buffer_volumes(battle_music), volumes_at("n28.mp3", 30));
+    const char* map_file = asset_files[ASSET_MAP_MUSIC].file;
+    EXPECT_EQ(kit::sound_buffer_volumes(map_music), volumes_at(map_file, asset_files[ASSET_MAP_MUSIC].level));
+    EXPECT_EQ(kit::sound_buffer_volumes(battle_music),
+              volumes_at(asset_files[ASSET_BATTLE_MUSIC].file, asset_files[ASSET_BATTLE_MUSIC].level));
     // The default font is left at size 12, thickness 4.
     const char* sample = "メリヴァンデ HP 100";
     ClearDrawTarget();
@@ -263,7 +288,7 @@ TEST(StartUp, LeavesTheMapMusicPlayingTheMapSceneAndTheBoxListInverse) {
     // Before the first frame only the map music has started, looping; the battle music is silent.
     const std::vector<std::string> sounds = read_lines(dir.file("sounds.log"));
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0], "7 start m1.mp3 2 1");
+    EXPECT_EQ(sounds[0], "7 start " + std::string(map_file) + " 2 1");
     EXPECT_EQ(read_lines(dir.file("frames.log")).size(), 7u);
     reset_assets();
 }

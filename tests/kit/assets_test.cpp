@@ -1,13 +1,19 @@
 // The generated pictures and sounds, loaded through the kit exactly as the two programs load them.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "asset_table.h"
+#include "face_table.h"
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_testing.h"
@@ -32,28 +38,28 @@ protected:
 
 std::string path(const std::string& f) { return g_dir + "/" + f; }
 
-struct SheetSpec {
-    const char* file;
-    int count, rows, tile_w, tile_h;
-};
-// As start-up cuts them: ten tiles to a row.
-const SheetSpec kSheets[] = {
-    {"a2.bmp", 100, 10, 50, 50}, {"c.bmp", 120, 12, 64, 64},   {"a.bmp", 100, 10, 50, 50},
-    {"b.bmp", 70, 7, 100, 100},  {"d.bmp", 110, 11, 100, 100}, {"suuji.bmp", 100, 10, 20, 20},
-    {"haikei.bmp", 100, 10, 64, 64},
-};
+const AssetFile& row(AssetId id) { return asset_files[id]; }
 
-const SheetSpec& sheet_spec_of(const std::string& file) {
-    for (auto& s : kSheets)
-        if (file == s.file) return s;
-    throw std::runtime_error(file);
+// Cut as start-up cuts them.
+std::vector<GraphicHandle> tiles(AssetId id) {
+    const AssetFile& f = row(id);
+    std::vector<GraphicHandle> h(f.tile_count, -1);
+    LoadImageTiles(path(f.file).c_str(), f.tile_count, sheet_columns, f.tile_count / sheet_columns, f.tile_size,
+                   f.tile_size, h.data());
+    return h;
 }
 
-std::vector<GraphicHandle> tiles(const std::string& file) {
-    const SheetSpec& s = sheet_spec_of(file);
-    std::vector<GraphicHandle> h(s.count, -1);
-    LoadImageTiles(path(file).c_str(), s.count, 10, s.rows, s.tile_w, s.tile_h, h.data());
-    return h;
+std::vector<const AssetFile*> of_kind(std::initializer_list<AssetKind> kinds) {
+    std::vector<const AssetFile*> v;
+    for (const AssetFile& f : asset_files)
+        if (std::find(kinds.begin(), kinds.end(), f.kind) != kinds.end()) v.push_back(&f);
+    return v;
+}
+
+bool is_free(const AssetFile& f, int k) {
+    for (int r = 0; r < f.free.count; r++)
+        if (k >= f.free.ranges[r].first && k <= f.free.ranges[r].last) return true;
+    return false;
 }
 
 int max_channel(uint32_t p) { return std::max({(int)(p >> 16 & 255), (int)(p >> 8 & 255), (int)(p & 255)}); }
@@ -80,29 +86,73 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
 }
 
 TEST_F(Assets, SheetsHaveTheirSizesAndEveryTileLoads) {
-    for (auto& s : kSheets) {
-        GraphicHandle whole = LoadImageFile(path(s.file).c_str(), 0);
+    for (const AssetFile* s : of_kind({TILE_SHEET})) {
+        GraphicHandle whole = LoadImageFile(path(s->file).c_str(), 0);
         const kit::Image* img = kit::image_of(whole);
-        ASSERT_NE(img, nullptr) << s.file;
-        EXPECT_EQ(img->w, 10 * s.tile_w) << s.file;
-        EXPECT_EQ(img->h, s.rows * s.tile_h) << s.file;
-        for (GraphicHandle h : tiles(s.file)) {
+        ASSERT_NE(img, nullptr) << s->file;
+        EXPECT_EQ(img->w, sheet_columns * s->tile_size) << s->file;
+        EXPECT_EQ(img->h, s->tile_count / sheet_columns * s->tile_size) << s->file;
+        for (GraphicHandle h : tiles(s->id)) {
             const kit::Image* t = kit::image_of(h);
-            ASSERT_NE(t, nullptr) << s.file;
-            EXPECT_EQ(t->w, s.tile_w);
-            EXPECT_EQ(t->h, s.tile_h);
+            ASSERT_NE(t, nullptr) << s->file;
+            EXPECT_EQ(t->w, s->tile_size);
+            EXPECT_EQ(t->h, s->tile_size);
         }
     }
 }
 
+// The generator's manifest lists every file it wrote, and nothing else is there.
+TEST_F(Assets, TheManifestListsEveryFileWritten) {
+    std::ostringstream expected;
+    const char* kinds[] = {"sheet", "image", "effect", "tune"};
+    for (const AssetFile& f : asset_files) {
+        expected << f.file << " cardbattle " << kinds[f.kind];
+        if (f.kind == TILE_SHEET) expected << " " << f.tile_count << " " << f.tile_size << "\n";
+        else expected << " - -\n";
+    }
+    for (const char* face : face_files) expected << face << " storyscene image - -\n";
+    std::ifstream in(path(".manifest"));
+    ASSERT_TRUE(in) << "no .manifest";
+    std::string listed, line;
+    while (std::getline(in, line))
+        if (line.empty() || line[0] != '#') listed += line + "\n";
+    EXPECT_EQ(listed, expected.str());
+
+    std::set<std::string> written, named;
+    std::istringstream lines(expected.str());
+    while (std::getline(lines, line)) named.insert(line.substr(0, line.find(' ')));
+    named.insert(".manifest");
+    DIR* d = opendir(g_dir.c_str());
+    ASSERT_NE(d, nullptr);
+    while (dirent* e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") written.insert(e->d_name);
+    closedir(d);
+    EXPECT_EQ(written, named);
+
+    // --manifest prints the same without writing anything.
+    const std::string printed = g_dir + "-printed";
+    ASSERT_EQ(std::system((std::string(BIN_DIR) + "/make_assets --manifest >'" + printed + "'").c_str()), 0);
+    std::ifstream a(path(".manifest")), b(printed);
+    const std::string in_dir((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string on_stdout((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    std::remove(printed.c_str());
+    EXPECT_EQ(on_stdout, in_dir);
+}
+
 TEST_F(Assets, SingleImagesFitTheirPlaces) {
-    struct {
-        const char* file;
+    struct Place {
+        std::string file;
         int w, h;
         bool exact;
-    } images[] = {{"karuta.bmp", 210, 230, true}, {"karuta3.bmp", 130, 66, true}, {"karuta4.bmp", 530, 108, true},
-                  {"butuzou.bmp", 80, 80, false}, {"gazou.bmp", 560, 400, false}, {"gazou2.bmp", 560, 400, false},
-                  {"gazou3.bmp", 560, 400, false}};
+    };
+    std::vector<Place> images = {{row(ASSET_KARUTA).file, 210, 230, true},
+                                 {row(ASSET_KARUTA3).file, 130, 66, true},
+                                 {row(ASSET_KARUTA4).file, 530, 108, true},
+                                 {row(ASSET_BUTUZOU).file, 80, 80, false}};
+    for (const AssetFile* f : of_kind({SINGLE_IMAGE}))
+        EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](const Place& p) { return p.file == f->file; }))
+            << f->file << " has no place to fit";
+    for (const char* face : face_files) images.push_back({face, 560, 400, false});  // above the dialogue lines
     for (auto& i : images) {
         const kit::Image* img = kit::image_of(LoadImageFile(path(i.file).c_str(), 0));
         ASSERT_NE(img, nullptr) << i.file;
@@ -116,16 +166,16 @@ TEST_F(Assets, SingleImagesFitTheirPlaces) {
         EXPECT_GT(visible(*img), img->w * img->h / 4) << i.file;
     }
     // The card frame's picture window and the plates are dark but solid, so white text reads on them.
-    const kit::Image* card = kit::image_of(LoadImageFile(path("karuta.bmp").c_str(), 0));
+    const kit::Image* card = kit::image_of(LoadImageFile(path(row(ASSET_KARUTA).file).c_str(), 0));
     EXPECT_EQ(visible(*card, 7, 82, 107, 182), 100 * 100);
     EXPECT_EQ(visible(*card, 7, 20, 203, 80), 196 * 60);
 }
 
 // Black is the transparent colour: anything meant to be seen keeps a channel of at least 16.
 TEST_F(Assets, EveryVisiblePixelIsClearOfBlack) {
-    const char* files[] = {"a2.bmp",      "c.bmp",       "a.bmp",       "b.bmp",     "d.bmp",
-                           "suuji.bmp",   "haikei.bmp",  "karuta.bmp",  "karuta3.bmp", "butuzou.bmp",
-                           "karuta4.bmp", "gazou.bmp",   "gazou2.bmp",  "gazou3.bmp"};
+    std::vector<const char*> files;
+    for (const AssetFile* f : of_kind({TILE_SHEET, SINGLE_IMAGE})) files.push_back(f->file);
+    files.insert(files.end(), std::begin(face_files), std::end(face_files));
     for (const char* f : files) {
         const kit::Image* img = kit::image_of(LoadImageFile(path(f).c_str(), 0));
         ASSERT_NE(img, nullptr) << f;
@@ -135,98 +185,81 @@ TEST_F(Assets, EveryVisiblePixelIsClearOfBlack) {
     }
 }
 
-// Tiles the player reads or must see, and tiles that must show nothing.
-TEST_F(Assets, ReadableTilesAreDrawnAndUnusedOnesStayBlack) {
-    struct Case {
-        const char* file;
-        std::vector<int> drawn, black;
-    } cases[] = {
-        {"suuji.bmp", join({range(0, 29), range(31, 31), range(33, 57), range(60, 68), range(70, 78), range(80, 87),
-                            range(90, 97)}),
-         {30, 32, 58, 59, 69, 79, 88, 89, 98, 99}},
-        {"a2.bmp", join({range(0, 29), range(40, 77), range(79, 83), range(90, 91), {99}}),
-         join({range(30, 39), {78}, range(84, 89), range(92, 98)})},
-        {"c.bmp", join({range(1, 29), range(31, 47), {49, 50, 51, 52, 53, 58}, range(60, 97)}),
-         join({{0, 30, 48}, range(54, 57), {59, 98, 99}, range(100, 119)})},
-        {"a.bmp", join({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, range(11, 22), range(24, 29), {32, 34, 41, 42}, range(45, 51),
-                        range(53, 67), range(69, 77), {79, 80, 81}, range(83, 86), {90, 91}, range(93, 96)}),
-         {10, 23, 30, 31, 33, 35, 36, 37, 38, 39, 40, 43, 44, 52, 68, 78, 82, 87, 88, 89, 92, 97, 98, 99}},
-        {"b.bmp", join({range(1, 65), {67, 68}}), {0, 66, 69}},
-        {"d.bmp", join({range(0, 2), range(4, 23), {25}, range(30, 33), range(35, 37), range(39, 59), range(61, 63),
-                        range(65, 67), range(69, 76), range(79, 80), range(82, 99), {109}}),
-         join({{3, 24, 26, 27, 28, 29, 34, 38, 60, 64, 68, 77, 78, 81}, range(100, 108)})},
-        {"haikei.bmp", join({range(0, 6), {8, 9}, range(10, 16), range(18, 24), range(26, 58), range(60, 68)}),
-         join({{7, 17, 25, 59, 69}, range(70, 99)})},
-    };
-    for (auto& c : cases) {
-        std::vector<GraphicHandle> h = tiles(c.file);
-        for (int k : c.drawn) EXPECT_GT(visible(*kit::image_of(h[k])), 0) << c.file << " tile " << k;
-        for (int k : c.black) EXPECT_EQ(visible(*kit::image_of(h[k])), 0) << c.file << " tile " << k;
+// Every tile of a sheet is drawn but the free ones, which stay all black.
+TEST_F(Assets, EveryTileIsDrawnButTheFreeOnes) {
+    for (const AssetFile* s : of_kind({TILE_SHEET})) {
+        std::vector<GraphicHandle> h = tiles(s->id);
+        for (int k = 0; k < s->tile_count; k++) {
+            const int lit = visible(*kit::image_of(h[k]));
+            if (is_free(*s, k)) EXPECT_EQ(lit, 0) << s->file << " tile " << k << " is free but drawn";
+            else EXPECT_GT(lit, 0) << s->file << " tile " << k << " is blank";
+        }
     }
 }
 
 // Where the layout lets a tile show anything: content outside would overlap something else.
 TEST_F(Assets, TilesStayInsideTheirLayoutLimits) {
     struct Case {
-        const char* file;
+        AssetId sheet;
         std::vector<int> tiles;
         int x0, y0, x1, y1;  // the allowed box, right and bottom excluded
     } cases[] = {
-        {"suuji.bmp", {20, 21, 31}, 0, 7, 1, 15},           // one pixel column per life point
-        {"suuji.bmp", {12, 22, 14, 24, 17, 27, 37}, 10, 0, 20, 20},  // the box draws them at x -10
-        {"suuji.bmp", {37, 38, 39}, 0, 0, 20, 10},          // only ten rows of the bottom reach the screen
-        {"suuji.bmp", {13, 14, 15, 16}, 0, 15, 20, 20},     // the upper bar row lies on the row above
-        {"suuji.bmp", range(0, 9), 3, 1, 17, 16},           // digits sit 10-15 px apart
-        {"suuji.bmp", range(40, 49), 3, 1, 17, 16},
-        {"suuji.bmp", join({range(33, 36), range(70, 78)}), 6, 6, 14, 14},  // stars: a few pixels of sky
-        {"c.bmp", range(80, 97), 2, 30, 28, 50},            // lamps 28 px apart, clear of the title
-        {"c.bmp", join({range(20, 29), range(60, 79)}), 5, 0, 59, 64},  // letters 56 px apart
-        {"c.bmp", range(50, 53), 0, 0, 64, 28},             // the exit button's visible rows
-        {"d.bmp", range(92, 95), 0, 0, 100, 75},            // reward rows are 75 px apart
-        {"d.bmp", {82}, 0, 0, 75, 75},
-        {"a.bmp", {53, 54, 55, 56, 57, 58, 59, 42}, 20, 0, 50, 50},  // the shield leaves the figure clear
+        {ASSET_SUUJI, {20, 21, 31}, 0, 7, 1, 15},           // one pixel column per life point
+        {ASSET_SUUJI, {12, 22, 14, 24, 17, 27, 37}, 10, 0, 20, 20},  // the box draws them at x -10
+        {ASSET_SUUJI, {37, 38, 39}, 0, 0, 20, 10},          // only ten rows of the bottom reach the screen
+        {ASSET_SUUJI, {13, 14, 15, 16}, 0, 15, 20, 20},     // the upper bar row lies on the row above
+        {ASSET_SUUJI, range(0, 9), 3, 1, 17, 16},           // digits sit 10-15 px apart
+        {ASSET_SUUJI, range(40, 49), 3, 1, 17, 16},
+        {ASSET_SUUJI, join({range(33, 36), range(70, 78)}), 6, 6, 14, 14},  // stars: a few pixels of sky
+        {ASSET_C, range(80, 97), 2, 30, 28, 50},            // lamps 28 px apart, clear of the title
+        {ASSET_C, join({range(20, 29), range(60, 79)}), 5, 0, 59, 64},  // letters 56 px apart
+        {ASSET_C, range(50, 53), 0, 0, 64, 28},             // the exit button's visible rows
+        {ASSET_D, range(92, 95), 0, 0, 100, 75},            // reward rows are 75 px apart
+        {ASSET_D, {82}, 0, 0, 75, 75},
+        {ASSET_A, {53, 54, 55, 56, 57, 58, 59, 42}, 20, 0, 50, 50},  // the shield leaves the figure clear
     };
     for (auto& c : cases) {
-        std::vector<GraphicHandle> h = tiles(c.file);
+        std::vector<GraphicHandle> h = tiles(c.sheet);
         for (int k : c.tiles) {
             const kit::Image* t = kit::image_of(h[k]);
-            EXPECT_EQ(visible(*t), visible(*t, c.x0, c.y0, c.x1, c.y1)) << c.file << " tile " << k;
+            EXPECT_EQ(visible(*t), visible(*t, c.x0, c.y0, c.x1, c.y1)) << row(c.sheet).file << " tile " << k;
         }
     }
     // The reward frame is open in the middle: the picture shows through it.
-    const kit::Image* f = kit::image_of(tiles("d.bmp")[82]);
+    const kit::Image* f = kit::image_of(tiles(ASSET_D)[82]);
     EXPECT_EQ(visible(*f, 6, 6, 69, 69), 0);
     // Rotated tiles and the centre of markers, sparks and auras stay clear.
     for (int k : {50, 2, 12, 22, 32, 4, 14, 24, 34, 3, 13})
-        EXPECT_EQ(visible(*kit::image_of(tiles("a.bmp")[k]), 22, 22, 28, 28), 0) << "a.bmp tile " << k;
+        EXPECT_EQ(visible(*kit::image_of(tiles(ASSET_A)[k]), 22, 22, 28, 28), 0) << row(ASSET_A).file << " tile " << k;
 }
 
 TEST_F(Assets, StatesThePlayerMustTellApartDiffer) {
     struct Case {
-        const char* file;
+        AssetId sheet;
         int a, b;
     } cases[] = {
-        {"a2.bmp", 67, 76}, {"a2.bmp", 76, 77}, {"a2.bmp", 67, 77},       // loading cells
-        {"suuji.bmp", 12, 22}, {"suuji.bmp", 15, 13}, {"suuji.bmp", 25, 23},  // cursor, bar colours
-        {"c.bmp", 80, 90}, {"c.bmp", 19, 49}, {"c.bmp", 50, 52}, {"c.bmp", 60, 70}, {"c.bmp", 60, 20},
-        {"d.bmp", 13, 2}, {"b.bmp", 67, 68}, {"a2.bmp", 81, 82},
+        {ASSET_A2, 67, 76}, {ASSET_A2, 76, 77}, {ASSET_A2, 67, 77},       // loading cells
+        {ASSET_SUUJI, 12, 22}, {ASSET_SUUJI, 15, 13}, {ASSET_SUUJI, 25, 23},  // cursor, bar colours
+        {ASSET_C, 80, 90}, {ASSET_C, 19, 49}, {ASSET_C, 50, 52}, {ASSET_C, 60, 70}, {ASSET_C, 60, 20},
+        {ASSET_D, 13, 2}, {ASSET_B, 67, 68}, {ASSET_A2, 81, 82},
     };
     for (auto& c : cases) {
-        std::vector<GraphicHandle> h = tiles(c.file);
-        EXPECT_NE(kit::image_of(h[c.a])->px, kit::image_of(h[c.b])->px) << c.file << " " << c.a << "/" << c.b;
+        std::vector<GraphicHandle> h = tiles(c.sheet);
+        EXPECT_NE(kit::image_of(h[c.a])->px, kit::image_of(h[c.b])->px) << row(c.sheet).file << " " << c.a << "/" << c.b;
     }
     // Every stage plaque, its highlight, every digit and every figure pose is its own picture.
-    auto all_differ = [](const char* file, std::vector<int> ks) {
-        std::vector<GraphicHandle> h = tiles(file);
+    auto all_differ = [](AssetId sheet, std::vector<int> ks) {
+        const char* file = row(sheet).file;
+        std::vector<GraphicHandle> h = tiles(sheet);
         for (size_t i = 0; i < ks.size(); i++)
             for (size_t j = i + 1; j < ks.size(); j++)
                 EXPECT_NE(kit::image_of(h[ks[i]])->px, kit::image_of(h[ks[j]])->px) << file << " " << ks[i] << "/" << ks[j];
     };
-    all_differ("c.bmp", join({range(1, 17), range(31, 47)}));
-    all_differ("suuji.bmp", join({range(0, 9), range(40, 49)}));
-    all_differ("a.bmp", {0, 20, 1, 11, 21, 41, 5, 15, 25, 45, 9, 19, 29, 49});
-    all_differ("a2.bmp", {0, 10, 20, 40, 59, 69, 79, 99});
-    all_differ("b.bmp", range(1, 64));
+    all_differ(ASSET_C, join({range(1, 17), range(31, 47)}));
+    all_differ(ASSET_SUUJI, join({range(0, 9), range(40, 49)}));
+    all_differ(ASSET_A, {0, 20, 1, 11, 21, 41, 5, 15, 25, 45, 9, 19, 29, 49});
+    all_differ(ASSET_A2, {0, 10, 20, 40, 59, 69, 79, 99});
+    all_differ(ASSET_B, range(1, 64));
 }
 
 struct Wav {
@@ -253,30 +286,33 @@ Wav read_wav(const std::string& file) {
 }
 
 TEST_F(Assets, EffectsAreShortFullScaleAndLoad) {
-    struct {
-        const char* file;
+    struct Length {
+        AssetId id;
         double min_s, max_s;
-    } effects[] = {{"smoke00.wav", 0.25, 0.35}, {"pyoro57_a.wav", 0.4, 0.5}, {"buble02.wav", 0.3, 0.5},
-                   {"bosu10_c.wav", 0.03, 0.08}, {"mecha10.wav", 0.4, 0.6}, {"hit06.wav", 0.2, 0.4}};
-    for (auto& e : effects) {
-        EXPECT_NE(LoadSoundFile(path(e.file).c_str(), 3, -1), -1) << e.file;
-        Wav w = read_wav(path(e.file));
-        EXPECT_EQ(w.format, 1) << e.file;
-        EXPECT_EQ(w.channels, 1) << e.file;
-        EXPECT_EQ(w.rate, 44100) << e.file;
-        EXPECT_EQ(w.bits, 16) << e.file;
+    } lengths[] = {{ASSET_DAMAGE_SOUND, 0.25, 0.35}, {ASSET_HEAL_SOUND, 0.4, 0.5},   {ASSET_NULLIFY_SOUND, 0.3, 0.5},
+                   {ASSET_CLICK_SOUND, 0.03, 0.08},  {ASSET_EFFECT_SOUND, 0.4, 0.6}, {ASSET_IMPACT_SOUND, 0.2, 0.4}};
+    for (const AssetFile* f : of_kind({SOUND_EFFECT}))
+        EXPECT_TRUE(std::any_of(std::begin(lengths), std::end(lengths), [&](const Length& l) { return l.id == f->id; }))
+            << f->file << " has no length to keep";
+    for (const Length& l : lengths) {
+        const char* file = row(l.id).file;
+        EXPECT_NE(LoadSoundFile(path(file).c_str(), 3, -1), -1) << file;
+        Wav w = read_wav(path(file));
+        EXPECT_EQ(w.format, 1) << file;
+        EXPECT_EQ(w.channels, 1) << file;
+        EXPECT_EQ(w.rate, 44100) << file;
+        EXPECT_EQ(w.bits, 16) << file;
         double seconds = (double)w.samples.size() / 44100;
-        EXPECT_GE(seconds, e.min_s) << e.file;
-        EXPECT_LE(seconds, e.max_s) << e.file;
+        EXPECT_GE(seconds, l.min_s) << file;
+        EXPECT_LE(seconds, l.max_s) << file;
         int peak = 0;
         for (int16_t s : w.samples) peak = std::max(peak, std::abs((int)s));
-        EXPECT_GT(peak, 0.8 * 32767) << e.file;
+        EXPECT_GT(peak, 0.8 * 32767) << file;
         // No step at either end.
         ASSERT_FALSE(w.samples.empty());
-        EXPECT_LT(std::abs(w.samples.back()), 400) << e.file;
+        EXPECT_LT(std::abs(w.samples.back()), 400) << file;
     }
-    EXPECT_NE(LoadSoundFile(path("m1.mp3").c_str(), 3, -1), -1);
-    EXPECT_NE(LoadSoundFile(path("n28.mp3").c_str(), 3, -1), -1);
+    for (const AssetFile* f : of_kind({TUNE})) EXPECT_NE(LoadSoundFile(path(f->file).c_str(), 3, -1), -1) << f->file;
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace {
 
 const uint32_t face_colours[face_count] = {0x102030, 0x405060, 0x708090};
-const char* const face_files[face_count] = {"gazou.bmp", "gazou2.bmp", "gazou3.bmp"};
 
 std::vector<uint32_t> pixels(int y0, int y1) {
     std::vector<uint32_t> px;

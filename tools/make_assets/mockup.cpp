@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_table.h"
 #include "kit.h"
 #include "kit_testing.h"
 
@@ -11,19 +12,19 @@ namespace ma {
 
 int mockup(const char* dir, const char* out, int weather) {
     if (KitTestStart(2) != 0) return 1;
-    auto sheet = [&](const char* f, int n, int rows, int tw, int th) {
-        std::vector<GraphicHandle> h(n, -1);
-        LoadImageTiles((std::string(dir) + "/" + f).c_str(), n, 10, rows, tw, th, h.data());
+    auto sheet = [&](AssetId id) {
+        const AssetFile& f = asset_files[id];
+        std::vector<GraphicHandle> h(f.tile_count, -1);
+        LoadImageTiles((std::string(dir) + "/" + f.file).c_str(), f.tile_count, sheet_columns,
+                       f.tile_count / sheet_columns, f.tile_size, f.tile_size, h.data());
         return h;
     };
     auto image = [&](const char* f) { return LoadImageFile((std::string(dir) + "/" + f).c_str(), 0); };
-    auto a = sheet("a.bmp", 100, 10, 50, 50), a2 = sheet("a2.bmp", 100, 10, 50, 50);
-    auto b = sheet("b.bmp", 70, 7, 100, 100), su = sheet("suuji.bmp", 100, 10, 20, 20);
-    auto hk = sheet("haikei.bmp", 100, 10, 64, 64);
-    GraphicHandle card = image("karuta.bmp"), plate = image("karuta3.bmp");
+    auto a = sheet(ASSET_A), a2 = sheet(ASSET_A2), b = sheet(ASSET_B), su = sheet(ASSET_SUUJI), hk = sheet(ASSET_HAIKEI);
+    GraphicHandle card = image(asset_files[ASSET_KARUTA].file), plate = image(asset_files[ASSET_KARUTA3].file);
     if (weather == 3) {
         // The stage map: every plaque, one hovered, the box, the letters in their three looks.
-        auto c = sheet("c.bmp", 120, 12, 64, 64);
+        auto c = sheet(ASSET_C);
         ClearDrawTarget();
         for (int i = 0; i <= 17; i++) DrawImage(20 + 72 * (i % 6), 120 + 100 * (i / 6), c[i], 1);
         DrawImage(20, 120, c[19], 1);
