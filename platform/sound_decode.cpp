@@ -367,6 +367,17 @@ Mix_Chunk* mixer_decode(const std::vector<uint8_t>& bytes) {
     return chunk;
 }
 
+// The rate a FLAC (its STREAMINFO, the first block after the magic) or an Ogg Opus (whose
+// decoder gives 48 kHz whatever it was made from) comes out of the mixer's decoder at; 0 for
+// any other sound.
+int foreign_rate(const std::vector<uint8_t>& b) {
+    if (b.size() >= 42 && std::memcmp(b.data(), "fLaC", 4) == 0 && (b[4] & 0x7F) == 0)
+        return b[18] << 12 | b[19] << 4 | b[20] >> 4;
+    if (b.size() >= 36 && std::memcmp(b.data(), "OggS", 4) == 0 && std::memcmp(b.data() + 28, "OpusHead", 8) == 0)
+        return 48000;
+    return 0;
+}
+
 }  // namespace
 
 bool typed_mp3(const std::vector<uint8_t>& b) {
@@ -406,18 +417,16 @@ Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, 
         *why = "the file is empty";
         return nullptr;
     }
-    // The mixer puts what its FLAC decoder gives through a stream that, changing the rate, loses
-    // the sound's end (23 ms at 22.05 kHz, 64 ms at 8 kHz); at its own rate it keeps it all. The
-    // rate is in STREAMINFO, the first block after the magic.
-    if (bytes.size() >= 42 && std::memcmp(bytes.data(), "fLaC", 4) == 0 && (bytes[4] & 0x7F) == 0) {
-        const int rate = bytes[18] << 12 | bytes[19] << 4 | bytes[20] >> 4;
-        if (rate != to.rate) {
-            char line[160];
-            snprintf(line, sizeof line, "a FLAC at %d Hz loses its end in the mixer; at %d Hz, or as WAV or MP3, it plays whole",
-                     rate, to.rate);
-            *why = line;
-            return nullptr;
-        }
+    // The mixer puts what its FLAC and Opus decoders give through a stream that, changing the
+    // rate, loses the sound's end (23 ms of a FLAC at 22.05 kHz, 64 ms at 8 kHz; 18 ms of an
+    // Opus, which always decodes at 48 kHz); at its own rate it keeps it all.
+    const int rate = foreign_rate(bytes);
+    if (rate > 0 && rate != to.rate) {
+        char line[200];
+        snprintf(line, sizeof line, "%s at %d Hz loses its end in the mixer; at %d Hz, or as WAV or MP3, it plays whole",
+                 bytes[0] == 'f' ? "a FLAC" : "an Ogg Opus", rate, to.rate);
+        *why = line;
+        return nullptr;
     }
     Mix_Chunk* chunk = mixer_decode(bytes);
     if (!chunk) *why = Mix_GetError();

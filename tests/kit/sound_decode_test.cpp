@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <FLAC/stream_encoder.h>
+#include <ogg/ogg.h>
+#include <opus/opus.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -290,9 +292,68 @@ std::string flac_tone(int rate, double seconds) {
     return out;
 }
 
-// The mixer changes a FLAC's rate through a stream that loses its end (23 ms of a 22.05 kHz
-// one); at its own rate the FLAC plays whole. One it cannot play whole is refused by name.
-TEST_F(SoundDecode, AFlacPlaysWholeOrIsRefusedByName) {
+// A 440 Hz stereo Opus in Ogg, `seconds` long: its decoder gives 48 kHz whatever it was made from.
+std::string opus_tone(double seconds) {
+    std::string out;
+    auto pages = [&out](ogg_stream_state* os, bool flush) {
+        ogg_page page;
+        while (flush ? ogg_stream_flush(os, &page) : ogg_stream_pageout(os, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+        }
+    };
+    int err = 0;
+    OpusEncoder* e = opus_encoder_create(48000, 2, OPUS_APPLICATION_AUDIO, &err);
+    if (!e) return out;
+    opus_int32 skip = 0;
+    opus_encoder_ctl(e, OPUS_GET_LOOKAHEAD(&skip));
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    unsigned char head[19] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
+    head[10] = uint8_t(skip & 0xFF);
+    head[11] = uint8_t(skip >> 8);
+    head[12] = 0x80;  // made from 48000 Hz
+    head[13] = 0xBB;
+    unsigned char tags[16] = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's'};
+    ogg_packet p{};
+    p.packet = head;
+    p.bytes = sizeof head;
+    p.b_o_s = 1;
+    ogg_stream_packetin(&os, &p);
+    pages(&os, true);
+    p = ogg_packet{};
+    p.packet = tags;
+    p.bytes = sizeof tags;
+    p.packetno = 1;
+    ogg_stream_packetin(&os, &p);
+    pages(&os, true);
+    const int n = int(std::lround(48000 * seconds)), block = 960;
+    std::vector<opus_int16> pcm(size_t(n + block) * 2, 0);
+    for (int i = 0; i < n; ++i)
+        pcm[size_t(i) * 2] = pcm[size_t(i) * 2 + 1] = opus_int16(std::lround(kRight * std::sin(2 * M_PI * 440 * i / 48000.0)));
+    for (int at = 0, no = 2; at < n; at += block, ++no) {
+        unsigned char packet[4000];
+        const opus_int32 len = opus_encode(e, &pcm[size_t(at) * 2], block, packet, sizeof packet);
+        if (len < 0) break;
+        const bool last = at + block >= n;
+        p = ogg_packet{};
+        p.packet = packet;
+        p.bytes = len;
+        p.packetno = no;
+        p.granulepos = last ? n + skip : at + block + skip;
+        p.e_o_s = last ? 1 : 0;
+        ogg_stream_packetin(&os, &p);
+        pages(&os, last);
+    }
+    ogg_stream_clear(&os);
+    opus_encoder_destroy(e);
+    return out;
+}
+
+// The mixer changes a FLAC's or an Opus's rate through a stream that loses its end (23 ms of a
+// 22.05 kHz FLAC, 18 ms of a 2 s Opus); at its own rate a FLAC plays whole. What it cannot play
+// whole is refused by name.
+TEST_F(SoundDecode, AFlacOrOpusPlaysWholeOrIsRefusedByName) {
     const std::string whole = flac_tone(44100, 2.0);
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(played("whole.flac", whole).size(), size_t(4 * kRate));
@@ -306,6 +367,13 @@ TEST_F(SoundDecode, AFlacPlaysWholeOrIsRefusedByName) {
                   std::string::npos)
             << err;
     }
+    const std::string opus = opus_tone(2.0);
+    ASSERT_FALSE(opus.empty());
+    const std::string file = folder.write("tone.opus", opus);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSoundFile(file.c_str(), 1, -1), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kit: sound " + file + " did not load: an Ogg Opus at 48000 Hz"), std::string::npos) << err;
 }
 
 long status_kib(const char* field) {
