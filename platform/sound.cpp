@@ -277,7 +277,7 @@ SoundHandle load_sound_bytes(const char* name, std::vector<uint8_t> bytes, int b
     if (tune) {
         why = check_tune(bytes);
     } else {
-        s.chunk = decode_sound(bytes, mixer_format(), &why);
+        s.chunk = decode_sound(bytes, mixer_format(), &s.pcm, &why);
     }
     if (!why.empty() || (!tune && !s.chunk)) {
         log_line("sound %s did not load: %s", name, why.c_str());

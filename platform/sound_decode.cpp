@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <mpg123.h>
 #include <samplerate.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -358,6 +359,75 @@ DecodedTune::End decode_into(const std::vector<uint8_t>& bytes, const PcmFormat&
     }
 }
 
+// libvorbisfile reads the file's bytes in memory.
+size_t ogg_read(void* out, size_t size, size_t count, void* handle) {
+    MemoryReader* r = static_cast<MemoryReader*>(handle);
+    const size_t n = size == 0 ? 0 : std::min(count, (r->bytes->size() - r->at) / size);
+    std::memcpy(out, r->bytes->data() + r->at, n * size);
+    r->at += n * size;
+    return n;
+}
+
+int ogg_seek(void* handle, ogg_int64_t offset, int whence) {
+    return reader_seek(handle, off_t(offset), whence) < 0 ? -1 : 0;
+}
+
+long ogg_tell(void* handle) { return long(static_cast<MemoryReader*>(handle)->at); }
+
+// An Ogg Vorbis, decoded whole as a tune is: libvorbisfile at its own rate, then the converter.
+// The mixer's own decode changes the rate through SDL's stream and loses up to 1.7 ms of its end.
+bool decode_vorbis(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::vector<uint8_t>* pcm, std::string* why) {
+    MemoryReader reader{&bytes};
+    OggVorbis_File vf;
+    const ov_callbacks callbacks = {ogg_read, ogg_seek, nullptr, ogg_tell};
+    if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) {
+        *why = "not an Ogg Vorbis stream that can be read";
+        return false;
+    }
+    struct Closer {
+        OggVorbis_File* vf;
+        ~Closer() { ov_clear(vf); }
+    } closer{&vf};
+    Converter converter;
+    long rate = 0;
+    int channels = 0, section = -1;
+    std::vector<char> block(kBlock);
+    for (;;) {
+        int at = 0;
+        const long n = ov_read(&vf, block.data(), int(block.size()), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &at);
+        if (n == OV_HOLE) continue;  // a gap in the stream: what follows plays
+        if (n < 0) {
+            *why = "a damaged Ogg Vorbis stream";
+            return false;
+        }
+        if (n == 0) return converter.drain(pcm, why);
+        if (at != section) {
+            const vorbis_info* info = ov_info(&vf, at);
+            if (!info || info->channels < 1) {
+                *why = "a damaged Ogg Vorbis stream";
+                return false;
+            }
+            if (info->rate != rate || info->channels != channels) {
+                if (!converter.drain(pcm, why)) return false;
+                rate = info->rate;
+                channels = info->channels;
+                if (pcm->capacity() == 0) {
+                    const double frames = double(std::max<ogg_int64_t>(ov_pcm_total(&vf, -1), 0)) * to.rate / double(rate) + 16;
+                    const double want = frames * (SDL_AUDIO_BITSIZE(to.format) / 8) * to.channels;
+                    if (want > double(chunk_limit)) {
+                        *why = "longer than the mixer can play";
+                        return false;
+                    }
+                    pcm->reserve(size_t(std::min(want, double(bytes.size()) * 200)));
+                }
+                if (!converter.open(rate, channels, to, why)) return false;
+            }
+            section = at;
+        }
+        if (!converter.put(reinterpret_cast<const uint8_t*>(block.data()), size_t(n), pcm, why)) return false;
+    }
+}
+
 // The mixer's own decode closes a source it is told to close, except one of 4 to 11 bytes (too
 // short to tell) that it refuses: the source is closed here.
 Mix_Chunk* mixer_decode(const std::vector<uint8_t>& bytes) {
@@ -412,7 +482,8 @@ DecodedTune decode_tune(const std::vector<uint8_t>& bytes, const PcmFormat& to, 
     return d;
 }
 
-Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::string* why) {
+Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::vector<uint8_t>* pcm,
+                        std::string* why) {
     if (bytes.empty()) {
         *why = "the file is empty";
         return nullptr;
@@ -427,6 +498,23 @@ Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, 
                  bytes[0] == 'f' ? "a FLAC" : "an Ogg Opus", rate, to.rate);
         *why = line;
         return nullptr;
+    }
+    if (bytes.size() >= 35 && std::memcmp(bytes.data(), "OggS", 4) == 0 && std::memcmp(bytes.data() + 28, "\x01vorbis", 7) == 0) {
+        bool ok = false;
+        try {
+            ok = decode_vorbis(bytes, to, pcm, why);
+        } catch (const std::bad_alloc&) {
+            *why = "out of memory";
+        }
+        if (ok && pcm->empty()) *why = "it holds no sound";
+        if (!ok || pcm->empty()) {
+            std::vector<uint8_t>().swap(*pcm);
+            return nullptr;
+        }
+        // A quick chunk points into the samples, which stay the sound's own.
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(pcm->data(), Uint32(pcm->size()));
+        if (!chunk) *why = Mix_GetError();
+        return chunk;
     }
     Mix_Chunk* chunk = mixer_decode(bytes);
     if (!chunk) *why = Mix_GetError();

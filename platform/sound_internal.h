@@ -40,8 +40,10 @@ struct DecodedTune {
 // step, when given, is called before each frame; false stops the decode (STOPPED).
 DecodedTune decode_tune(const std::vector<uint8_t>& bytes, const PcmFormat& to, bool (*step)() = nullptr);
 
-// Anything but a tune: decoded whole by the mixer, at once. Null, and why, when refused.
-Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::string* why);
+// Anything but a tune, decoded whole at once: an Ogg Vorbis by the kit into pcm, which the chunk
+// then points into, the rest by the mixer. Null, and why, when refused.
+Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::vector<uint8_t>* pcm,
+                        std::string* why);
 
 // The longest chunk a decode may give, in bytes (the mixer's limit unless a test lowers it);
 // returns the one before.

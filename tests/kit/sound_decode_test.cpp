@@ -6,6 +6,7 @@
 #include <FLAC/stream_encoder.h>
 #include <ogg/ogg.h>
 #include <opus/opus.h>
+#include <vorbis/vorbisenc.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -348,6 +349,76 @@ std::string opus_tone(double seconds) {
     ogg_stream_clear(&os);
     opus_encoder_destroy(e);
     return out;
+}
+
+// A 440 Hz stereo Ogg Vorbis at `rate`, `seconds` long, the left at kLeft and the right at kRight.
+std::string vorbis_tone(int rate, double seconds) {
+    std::string out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 2, rate, 0.5f) != 0) {
+        vorbis_info_clear(&vi);
+        return out;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 2);
+    auto pages = [&](bool flush) {
+        ogg_page page;
+        while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+        }
+    };
+    ogg_packet head, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &head, &comments, &codebooks);
+    ogg_stream_packetin(&os, &head);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    pages(true);
+    const int n = int(std::lround(rate * seconds));
+    float** buffer = vorbis_analysis_buffer(&vd, n);
+    for (int i = 0; i < n; ++i) {
+        const double v = std::sin(2 * M_PI * 440 * i / rate);
+        buffer[0][i] = float(kLeft / 32768 * v);
+        buffer[1][i] = float(kRight / 32768 * v);
+    }
+    vorbis_analysis_wrote(&vd, n);
+    vorbis_analysis_wrote(&vd, 0);
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        vorbis_analysis(&vb, nullptr);
+        vorbis_bitrate_addblock(&vb);
+        while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+            ogg_stream_packetin(&os, &packet);
+            pages(false);
+        }
+    }
+    pages(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+// An Ogg Vorbis at any rate plays to its length, with its tone and level: the kit decodes it as it
+// does a tune (the mixer's conversion lost 1.7 ms of a 48 kHz one).
+TEST_F(SoundDecode, AnOggVorbisAtAnyRatePlaysWhole) {
+    for (int rate : {8000, 22050, 44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const std::string ogg = vorbis_tone(rate, 2.0);
+        ASSERT_FALSE(ogg.empty());
+        const std::vector<int16_t> pcm = played("tone.ogg", ogg);
+        EXPECT_NEAR(long(pcm.size() / 2), 2 * kRate, 2);
+        EXPECT_EQ(tenths_of_tone(pcm, kRate / 10, 2 * kRate - kRate / 10, true), 18);
+    }
 }
 
 // The mixer changes a FLAC's or an Opus's rate through a stream that loses its end (23 ms of a
