@@ -1,10 +1,12 @@
 // Decoding: a sound's bytes and the mixer's format in, its samples or a reason out. The kit
 // decodes an MP3 itself: libmpg123 at the tune's own rate, resyncing over damage as a media
 // player does, libsamplerate where the rate is not the mixer's, and an SDL_AudioStream into the
-// mixer's encoding and channels, to the tune's own length and held once. Everything else the
-// mixer decodes whole, where it plays it whole.
+// mixer's encoding and channels, to the tune's own length and held once. A FLAC or an Ogg Vorbis
+// goes the same way from libFLAC or libvorbisfile, at load; the rest (WAV, Opus, ...) the mixer
+// decodes whole, where it plays it whole.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <FLAC/stream_decoder.h>
 #include <mpg123.h>
 #include <samplerate.h>
 #include <vorbis/vorbisfile.h>
@@ -359,6 +361,19 @@ DecodedTune::End decode_into(const std::vector<uint8_t>& bytes, const PcmFormat&
     }
 }
 
+// Room for a whole sound of `samples` frames at `rate` in the mixer's format, reserved at once.
+bool reserve_sound(double samples, long rate, size_t file_bytes, const PcmFormat& to, std::vector<uint8_t>* pcm,
+                   std::string* why) {
+    if (samples <= 0 || rate <= 0 || pcm->capacity() > 0) return true;
+    const double want = (samples * to.rate / double(rate) + 16) * (SDL_AUDIO_BITSIZE(to.format) / 8) * to.channels;
+    if (want > double(chunk_limit)) {
+        *why = "longer than the mixer can play";
+        return false;
+    }
+    pcm->reserve(size_t(std::min(want, double(file_bytes) * 200)));  // a header may claim any length
+    return true;
+}
+
 // libvorbisfile reads the file's bytes in memory.
 size_t ogg_read(void* out, size_t size, size_t count, void* handle) {
     MemoryReader* r = static_cast<MemoryReader*>(handle);
@@ -374,8 +389,8 @@ int ogg_seek(void* handle, ogg_int64_t offset, int whence) {
 
 long ogg_tell(void* handle) { return long(static_cast<MemoryReader*>(handle)->at); }
 
-// An Ogg Vorbis, decoded whole as a tune is: libvorbisfile at its own rate, then the converter.
-// The mixer's own decode changes the rate through SDL's stream and loses up to 1.7 ms of its end.
+// An Ogg Vorbis, decoded whole with libvorbisfile (the decoder the mixer uses here) at its own
+// rate, then through the converter like a tune's.
 bool decode_vorbis(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::vector<uint8_t>* pcm, std::string* why) {
     MemoryReader reader{&bytes};
     OggVorbis_File vf;
@@ -411,21 +426,120 @@ bool decode_vorbis(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::
                 if (!converter.drain(pcm, why)) return false;
                 rate = info->rate;
                 channels = info->channels;
-                if (pcm->capacity() == 0) {
-                    const double frames = double(std::max<ogg_int64_t>(ov_pcm_total(&vf, -1), 0)) * to.rate / double(rate) + 16;
-                    const double want = frames * (SDL_AUDIO_BITSIZE(to.format) / 8) * to.channels;
-                    if (want > double(chunk_limit)) {
-                        *why = "longer than the mixer can play";
-                        return false;
-                    }
-                    pcm->reserve(size_t(std::min(want, double(bytes.size()) * 200)));
-                }
-                if (!converter.open(rate, channels, to, why)) return false;
+                if (!reserve_sound(double(std::max<ogg_int64_t>(ov_pcm_total(&vf, -1), 0)), rate, bytes.size(), to, pcm,
+                                   why) ||
+                    !converter.open(rate, channels, to, why))
+                    return false;
             }
             section = at;
         }
         if (!converter.put(reinterpret_cast<const uint8_t*>(block.data()), size_t(n), pcm, why)) return false;
     }
+}
+
+// A FLAC, decoded whole with libFLAC (the decoder the mixer uses here), its samples in 16 bits
+// as the mixer's own decode gives them, then through the converter like a tune's.
+struct FlacJob {
+    FlacJob(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::vector<uint8_t>* pcm, std::string* why)
+        : reader{&bytes}, to(&to), pcm(pcm), why(why) {}
+    MemoryReader reader;
+    const PcmFormat* to;
+    std::vector<uint8_t>* pcm;
+    std::string* why;
+    Converter converter;
+    long rate = 0;
+    int channels = 0;
+    FLAC__uint64 total = 0;
+    std::vector<int16_t> block;
+    bool failed = false;
+};
+
+FLAC__StreamDecoderReadStatus flac_read(const FLAC__StreamDecoder*, FLAC__byte out[], size_t* n, void* job) {
+    MemoryReader& r = static_cast<FlacJob*>(job)->reader;
+    *n = std::min(*n, r.bytes->size() - r.at);
+    std::memcpy(out, r.bytes->data() + r.at, *n);
+    r.at += *n;
+    return *n ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+}
+
+FLAC__StreamDecoderSeekStatus flac_seek(const FLAC__StreamDecoder*, FLAC__uint64 to, void* job) {
+    MemoryReader& r = static_cast<FlacJob*>(job)->reader;
+    if (to > r.bytes->size()) return FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
+    r.at = size_t(to);
+    return FLAC__STREAM_DECODER_SEEK_STATUS_OK;
+}
+
+FLAC__StreamDecoderTellStatus flac_tell(const FLAC__StreamDecoder*, FLAC__uint64* at, void* job) {
+    *at = static_cast<FlacJob*>(job)->reader.at;
+    return FLAC__STREAM_DECODER_TELL_STATUS_OK;
+}
+
+FLAC__StreamDecoderLengthStatus flac_length(const FLAC__StreamDecoder*, FLAC__uint64* n, void* job) {
+    *n = static_cast<FlacJob*>(job)->reader.bytes->size();
+    return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
+}
+
+FLAC__bool flac_eof(const FLAC__StreamDecoder*, void* job) {
+    const MemoryReader& r = static_cast<FlacJob*>(job)->reader;
+    return r.at >= r.bytes->size();
+}
+
+FLAC__StreamDecoderWriteStatus flac_write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                          const FLAC__int32* const channel[], void* data) {
+    FlacJob& job = *static_cast<FlacJob*>(data);
+    const long rate = long(frame->header.sample_rate);
+    const int channels = int(frame->header.channels), bits = int(frame->header.bits_per_sample);
+    const size_t n = frame->header.blocksize;
+    try {
+        if (rate != job.rate || channels != job.channels) {
+            if (!job.converter.drain(job.pcm, job.why) ||
+                !reserve_sound(double(job.total), rate, job.reader.bytes->size(), *job.to, job.pcm, job.why) ||
+                !job.converter.open(rate, channels, *job.to, job.why)) {
+                job.failed = true;
+                return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+            }
+            job.rate = rate;
+            job.channels = channels;
+        }
+        job.block.resize(n * size_t(channels));
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const FLAC__int32 v = channel[c][i];
+                job.block[i * size_t(channels) + size_t(c)] = int16_t(bits > 16 ? v >> (bits - 16) : v * (1 << (16 - bits)));
+            }
+        if (!job.converter.put(reinterpret_cast<const uint8_t*>(job.block.data()), job.block.size() * 2, job.pcm, job.why)) {
+            job.failed = true;
+            return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+        }
+    } catch (const std::bad_alloc&) {
+        *job.why = "out of memory";
+        job.failed = true;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+    }
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+void flac_metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* m, void* job) {
+    if (m->type == FLAC__METADATA_TYPE_STREAMINFO) static_cast<FlacJob*>(job)->total = m->data.stream_info.total_samples;
+}
+
+// A damaged frame is skipped, and the decode goes on with the next.
+void flac_error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+bool decode_flac(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::vector<uint8_t>* pcm, std::string* why) {
+    FlacJob job(bytes, to, pcm, why);
+    FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
+    if (!decoder) {
+        *why = "out of memory";
+        return false;
+    }
+    bool ok = FLAC__stream_decoder_init_stream(decoder, flac_read, flac_seek, flac_tell, flac_length, flac_eof,
+                                               flac_write, flac_metadata, flac_error,
+                                               &job) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+              FLAC__stream_decoder_process_until_end_of_stream(decoder) && !job.failed;
+    if (!ok && !job.failed) *why = FLAC__StreamDecoderStateString[FLAC__stream_decoder_get_state(decoder)];
+    FLAC__stream_decoder_delete(decoder);
+    return ok && job.converter.drain(pcm, why);
 }
 
 // The mixer's own decode closes a source it is told to close, except one of 4 to 11 bytes (too
@@ -437,15 +551,14 @@ Mix_Chunk* mixer_decode(const std::vector<uint8_t>& bytes) {
     return chunk;
 }
 
-// The rate a FLAC (its STREAMINFO, the first block after the magic) or an Ogg Opus (whose
-// decoder gives 48 kHz whatever it was made from) comes out of the mixer's decoder at; 0 for
-// any other sound.
-int foreign_rate(const std::vector<uint8_t>& b) {
-    if (b.size() >= 42 && std::memcmp(b.data(), "fLaC", 4) == 0 && (b[4] & 0x7F) == 0)
-        return b[18] << 12 | b[19] << 4 | b[20] >> 4;
-    if (b.size() >= 36 && std::memcmp(b.data(), "OggS", 4) == 0 && std::memcmp(b.data() + 28, "OpusHead", 8) == 0)
-        return 48000;
-    return 0;
+// The kit's own decoder for the bytes, if they are a FLAC or an Ogg Vorbis (by the magic and, in
+// Ogg, the first packet's); null for what the mixer decodes whole (WAV and Ogg Opus among them).
+using OwnDecoder = bool (*)(const std::vector<uint8_t>&, const PcmFormat&, std::vector<uint8_t>*, std::string*);
+OwnDecoder own_decoder(const std::vector<uint8_t>& b) {
+    if (b.size() >= 4 && std::memcmp(b.data(), "fLaC", 4) == 0) return decode_flac;
+    if (b.size() >= 35 && std::memcmp(b.data(), "OggS", 4) == 0 && std::memcmp(b.data() + 28, "\x01vorbis", 7) == 0)
+        return decode_vorbis;
+    return nullptr;
 }
 
 }  // namespace
@@ -488,21 +601,13 @@ Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, 
         *why = "the file is empty";
         return nullptr;
     }
-    // The mixer puts what its FLAC and Opus decoders give through a stream that, changing the
-    // rate, loses the sound's end (23 ms of a FLAC at 22.05 kHz, 64 ms at 8 kHz; 18 ms of an
-    // Opus, which always decodes at 48 kHz); at its own rate it keeps it all.
-    const int rate = foreign_rate(bytes);
-    if (rate > 0 && rate != to.rate) {
-        char line[200];
-        snprintf(line, sizeof line, "%s at %d Hz loses its end in the mixer; at %d Hz, or as WAV or MP3, it plays whole",
-                 bytes[0] == 'f' ? "a FLAC" : "an Ogg Opus", rate, to.rate);
-        *why = line;
-        return nullptr;
-    }
-    if (bytes.size() >= 35 && std::memcmp(bytes.data(), "OggS", 4) == 0 && std::memcmp(bytes.data() + 28, "\x01vorbis", 7) == 0) {
+    // The mixer puts what its FLAC and Vorbis decoders give through a stream that, changing the
+    // rate, loses the sound's end (23 ms of a FLAC at 22.05 kHz, 64 ms at 8 kHz; 1.7 ms of a Vorbis
+    // at 48 kHz): the kit decodes them as it does a tune.
+    if (OwnDecoder decode = own_decoder(bytes)) {
         bool ok = false;
         try {
-            ok = decode_vorbis(bytes, to, pcm, why);
+            ok = decode(bytes, to, pcm, why);
         } catch (const std::bad_alloc&) {
             *why = "out of memory";
         }

@@ -329,19 +329,21 @@ std::string opus_tone(double seconds) {
     ogg_stream_packetin(&os, &p);
     pages(&os, true);
     const int n = int(std::lround(48000 * seconds)), block = 960;
-    std::vector<opus_int16> pcm(size_t(n + block) * 2, 0);
+    // The encoder's look-ahead (the pre-skip a decoder drops) is made up with silence at the end.
+    const int total = n + int(skip);
+    std::vector<opus_int16> pcm(size_t(total + block) * 2, 0);
     for (int i = 0; i < n; ++i)
         pcm[size_t(i) * 2] = pcm[size_t(i) * 2 + 1] = opus_int16(std::lround(kRight * std::sin(2 * M_PI * 440 * i / 48000.0)));
-    for (int at = 0, no = 2; at < n; at += block, ++no) {
+    for (int at = 0, no = 2; at < total; at += block, ++no) {
         unsigned char packet[4000];
         const opus_int32 len = opus_encode(e, &pcm[size_t(at) * 2], block, packet, sizeof packet);
         if (len < 0) break;
-        const bool last = at + block >= n;
+        const bool last = at + block >= total;
         p = ogg_packet{};
         p.packet = packet;
         p.bytes = len;
         p.packetno = no;
-        p.granulepos = last ? n + skip : at + block + skip;
+        p.granulepos = last ? total : at + block;
         p.e_o_s = last ? 1 : 0;
         ogg_stream_packetin(&os, &p);
         pages(&os, last);
@@ -408,43 +410,38 @@ std::string vorbis_tone(int rate, double seconds) {
     return out;
 }
 
-// An Ogg Vorbis at any rate plays to its length, with its tone and level: the kit decodes it as it
-// does a tune (the mixer's conversion lost 1.7 ms of a 48 kHz one).
-TEST_F(SoundDecode, AnOggVorbisAtAnyRatePlaysWhole) {
-    for (int rate : {8000, 22050, 44100, 48000}) {
-        SCOPED_TRACE(rate);
-        const std::string ogg = vorbis_tone(rate, 2.0);
-        ASSERT_FALSE(ogg.empty());
-        const std::vector<int16_t> pcm = played("tone.ogg", ogg);
+// A FLAC, an Ogg Vorbis and an Ogg Opus (which always decodes at 48 kHz), at any rate, play to
+// their length with their tone and level. The mixer's own conversion lost the end of the first two
+// at another rate than its own (23 ms of a 22.05 kHz FLAC, 1.7 ms of a 48 kHz Vorbis): the kit
+// decodes those as it does a tune.
+TEST_F(SoundDecode, EveryFormatPlaysToItsLength) {
+    const struct {
+        std::string name;
+        std::string bytes;
+    } sounds[] = {
+        {"8000.flac", flac_tone(8000, 2.0)},   {"22050.flac", flac_tone(22050, 2.0)},
+        {"44100.flac", flac_tone(44100, 2.0)}, {"48000.flac", flac_tone(48000, 2.0)},
+        {"8000.ogg", vorbis_tone(8000, 2.0)},  {"22050.ogg", vorbis_tone(22050, 2.0)},
+        {"44100.ogg", vorbis_tone(44100, 2.0)}, {"48000.ogg", vorbis_tone(48000, 2.0)},
+        {"48000.opus", opus_tone(2.0)},
+    };
+    for (const auto& s : sounds) {
+        SCOPED_TRACE(s.name);
+        ASSERT_FALSE(s.bytes.empty());
+        const std::vector<int16_t> pcm = played(s.name, s.bytes);
         EXPECT_NEAR(long(pcm.size() / 2), 2 * kRate, 2);
-        EXPECT_EQ(tenths_of_tone(pcm, kRate / 10, 2 * kRate - kRate / 10, true), 18);
+        // The Opus tone is at kRight in both channels.
+        const bool opus = s.name.find(".opus") != std::string::npos;
+        int sounding = 0;
+        const long window = kRate / 10;
+        for (long at = window; at + window <= 2 * kRate - window; at += window) {
+            const ToneFit a = fit_tone(pcm, at, window, 0, 440), b = fit_tone(pcm, at, window, 1, 440);
+            if (db(a.level, opus ? kRight : kLeft) < 1 && db(b.level, kRight) < 1 && a.residual < 0.01 &&
+                b.residual < 0.01)
+                ++sounding;
+        }
+        EXPECT_EQ(sounding, 18);
     }
-}
-
-// The mixer changes a FLAC's or an Opus's rate through a stream that loses its end (23 ms of a
-// 22.05 kHz FLAC, 18 ms of a 2 s Opus); at its own rate a FLAC plays whole. What it cannot play
-// whole is refused by name.
-TEST_F(SoundDecode, AFlacOrOpusPlaysWholeOrIsRefusedByName) {
-    const std::string whole = flac_tone(44100, 2.0);
-    ASSERT_FALSE(whole.empty());
-    EXPECT_EQ(played("whole.flac", whole).size(), size_t(4 * kRate));
-    for (int rate : {22050, 48000}) {
-        SCOPED_TRACE(rate);
-        const std::string file = folder.write("tone.flac", flac_tone(rate, 2.0));
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSoundFile(file.c_str(), 1, -1), -1);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("kit: sound " + file + " did not load: a FLAC at " + std::to_string(rate) + " Hz"),
-                  std::string::npos)
-            << err;
-    }
-    const std::string opus = opus_tone(2.0);
-    ASSERT_FALSE(opus.empty());
-    const std::string file = folder.write("tone.opus", opus);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadSoundFile(file.c_str(), 1, -1), -1);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("kit: sound " + file + " did not load: an Ogg Opus at 48000 Hz"), std::string::npos) << err;
 }
 
 long status_kib(const char* field) {
