@@ -365,12 +365,15 @@ DecodedTune::End decode_into(const std::vector<uint8_t>& bytes, const PcmFormat&
 bool reserve_sound(double samples, long rate, size_t file_bytes, const PcmFormat& to, std::vector<uint8_t>* pcm,
                    std::string* why) {
     if (samples <= 0 || rate <= 0 || pcm->capacity() > 0) return true;
-    const double want = (samples * to.rate / double(rate) + 16) * (SDL_AUDIO_BITSIZE(to.format) / 8) * to.channels;
+    const double claimed = (samples * to.rate / double(rate) + 16) * (SDL_AUDIO_BITSIZE(to.format) / 8) * to.channels;
+    // A damaged header may claim any length: past 200 times the file it is not believed here, and
+    // the samples grow as they come.
+    const double want = std::min(claimed, double(file_bytes) * 200);
     if (want > double(chunk_limit)) {
         *why = "longer than the mixer can play";
         return false;
     }
-    pcm->reserve(size_t(std::min(want, double(file_bytes) * 200)));  // a header may claim any length
+    pcm->reserve(size_t(want));
     return true;
 }
 
