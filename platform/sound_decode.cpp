@@ -540,7 +540,10 @@ bool decode_flac(const std::vector<uint8_t>& bytes, const PcmFormat& to, std::ve
                                                flac_write, flac_metadata, flac_error,
                                                &job) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
               FLAC__stream_decoder_process_until_end_of_stream(decoder) && !job.failed;
-    if (!ok && !job.failed) *why = FLAC__StreamDecoderStateString[FLAC__stream_decoder_get_state(decoder)];
+    if (!ok && !job.failed)
+        *why = FLAC__stream_decoder_get_state(decoder) == FLAC__STREAM_DECODER_MEMORY_ALLOCATION_ERROR
+                   ? "out of memory"
+                   : "a damaged FLAC stream";
     FLAC__stream_decoder_delete(decoder);
     return ok && job.converter.drain(pcm, why);
 }
