@@ -1,40 +1,36 @@
-// Sound: SDL2_mixer chunks, each handle with its own fixed set of play buffers (mixer channels).
-// Without an audio device (headless, or none could be opened) sounds still load and decode on
-// SDL's dummy driver, nothing plays, and a buffer counts as busy for the sound's length in frames.
+// Sound, playing: SDL2_mixer chunks, each handle with its own fixed set of play buffers (mixer
+// channels). Without an audio device (headless, or none could be opened) sounds still load and
+// decode on SDL's dummy driver, nothing plays, and a buffer counts as busy for the sound's
+// length in frames.
 //
-// WAV files, and all else but MP3, decode at load. An MP3 (the tunes) is opened at load, which is
-// where a damaged one is refused, and decoded whole on a worker thread in the order loaded, with
-// libmpg123, libsamplerate where its rate is not the mixer's, and an SDL_AudioStream into the
-// mixer's format, to its own length. That is done without the audio device's lock, which the
-// mixer holds for the whole of its own decode, so the device never stops mixing for a decode. A
-// call that needs the decoded sound waits for it, and decodes it itself if the worker has not
-// begun it, so it never waits for another's decode.
+// A tune (an MP3) is checked at load, where a file with no tune in it is refused, and decoded on
+// the kit's worker (sound_worker.cpp, sound_decode.cpp); everything else is decoded at load. A
+// start needs the decoded tune, for whether it plays at all, and waits for it; a level or a halt
+// needs only the handle. So what a call returns and what the sound log says never depend on how
+// far the worker has got.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <mpg123.h>
-#include <samplerate.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "kit_internal.h"
+#include "sound_internal.h"
 
 namespace {
+
+using kit::PcmFormat;
+using kit::TuneDecode;
 
 constexpr int kMaxBuffers = 32;
 constexpr int kRate = 44100;
@@ -47,45 +43,12 @@ struct Buffer {
     long busy_until = 0;       // silent mode: the present from which it is free again
 };
 
-// The mixer's output format, which decodes convert to.
-struct PcmFormat {
-    int rate = kRate;
-    Uint16 format = AUDIO_S16SYS;
-    int channels = 2;
-};
-
-// A tune being decoded. Whoever takes it off the queue (the worker, or a start that cannot wait)
-// owns it until DONE; the main thread reads pcm only once it is DONE.
-struct Decode {
-    enum State { QUEUED, RUNNING, DONE };
-    std::string file;
-    std::vector<uint8_t> bytes;  // the file, read once at load
-    PcmFormat to;
-    State state = QUEUED;
-    bool ok = false;           // once DONE: pcm holds the sound
-    std::vector<uint8_t> pcm;  // in the mixer's format
-    std::string error;
-};
-
-// Never destroyed: a program that exits without EndLibrary must not meet a joinable thread's
-// destructor.
-struct Worker {
-    std::mutex m;
-    std::condition_variable cv;
-    std::deque<std::shared_ptr<Decode>> queue;
-    std::thread thread;
-    bool stop = false;
-    long allow = -1;      // tests: steps the worker may still take (-1: any)
-    bool waiting = false; // the worker waits for work or for leave to go on
-};
-Worker& worker = *new Worker;
-
 struct Sound {
     std::string file;
     Mix_Chunk* chunk = nullptr;
-    std::vector<uint8_t> pcm;        // a decoded tune's samples, which its chunk points into
-    std::shared_ptr<Decode> decode;  // while decoding
-    bool failed = false;             // its decode failed: the handle does nothing
+    std::vector<uint8_t> pcm;             // a decoded tune's samples, which its chunk points into
+    std::shared_ptr<TuneDecode> decode;  // while decoding
+    bool failed = false;                  // its decode failed: it never starts
     int volume = MIX_MAX_VOLUME;
     long frames = 0;  // its length in presents, rounded up
     std::vector<Buffer> buffers;
@@ -103,353 +66,11 @@ struct SoundState {
 
 SoundState snd;
 
-// The sound in the bytes, decoded whole. The source is closed here, not by the mixer: told to
-// close it, the mixer keeps a source of 4 to 11 bytes (too short to tell) that it refuses.
-Mix_Chunk* decode_chunk(const std::vector<uint8_t>& bytes) {
-    SDL_RWops* src = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(src, 0);
-    if (src) SDL_RWclose(src);
-    return chunk;
-}
-
-// libmpg123 reads the file's bytes in memory.
-struct MemoryReader {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-};
-
-mpg123_ssize_t reader_read(void* handle, void* out, size_t n) {
-    MemoryReader* r = static_cast<MemoryReader*>(handle);
-    n = std::min(n, r->bytes->size() - r->at);
-    std::memcpy(out, r->bytes->data() + r->at, n);
-    r->at += n;
-    return mpg123_ssize_t(n);
-}
-
-off_t reader_seek(void* handle, off_t offset, int whence) {
-    MemoryReader* r = static_cast<MemoryReader*>(handle);
-    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->at) : off_t(r->bytes->size());
-    if (offset < -base || offset > off_t(r->bytes->size()) - base) return -1;
-    r->at = size_t(base + offset);
-    return off_t(r->at);
-}
-
-// The mixer keeps a channel's remaining bytes in an int: it plays nothing of a longer chunk.
-std::atomic<size_t> chunk_limit{INT_MAX};
-
-// Room for n more bytes at the end of out, or null (and why) past the chunk limit.
-uint8_t* grow(std::vector<uint8_t>* out, size_t n, std::string* error) {
-    const size_t at = out->size(), limit = chunk_limit;
-    if (n > limit || at > limit - n) {
-        *error = "longer than the mixer can play";
-        return nullptr;
-    }
-    // Past the estimate, a quarter more rather than twice: each move holds the tune twice.
-    if (at + n > out->capacity()) out->reserve(std::min(limit, std::max(at + n, at + at / 4)));
-    out->resize(at + n);
-    return out->data() + at;
-}
-
-// Turns libmpg123's 16-bit samples of one format into the mixer's format, appending them to out
-// as they come, so a tune is held once. Where its rate is not the mixer's, libsamplerate changes
-// it: SDL 2.26's stream loses up to 64 ms of a tune's end, more or less as the blocks put into it
-// fall. SDL's stream then changes the encoding and the channels at the mixer's rate, where it
-// keeps every sample; a tune at the mixer's rate goes through it alone, as it always did.
-class Converter {
-public:
-    Converter() = default;
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    ~Converter() { close(); }
-
-    bool is_open() const { return stream != nullptr; }
-
-    bool open(long rate, int channels, const PcmFormat& to, std::string* error) {
-        close();
-        const bool resampling = rate != to.rate;
-        stream = SDL_NewAudioStream(resampling ? AUDIO_F32SYS : AUDIO_S16SYS, Uint8(channels),
-                                    resampling ? to.rate : int(rate), to.format, Uint8(to.channels), to.rate);
-        if (!stream) {
-            *error = SDL_GetError();
-            return false;
-        }
-        if (resampling) {
-            // The fastest of its band-limited converters: as true to the tone as the MP3 is.
-            int err = 0;
-            src = src_new(SRC_SINC_FASTEST, channels, &err);
-            if (!src) {
-                *error = src_strerror(err);
-                close();
-                return false;
-            }
-            this->channels = channels;
-            ratio = double(to.rate) / double(rate);
-            resampled.resize(size_t(8192) * size_t(channels));
-        }
-        return true;
-    }
-
-    // n bytes of samples in the format it was opened for.
-    bool put(const uint8_t* data, size_t n, std::vector<uint8_t>* out, std::string* error) {
-        if (!src) {
-            if (SDL_AudioStreamPut(stream, data, int(n)) != 0) {
-                *error = SDL_GetError();
-                return false;
-            }
-            return take(out, error);
-        }
-        const size_t samples = n / sizeof(short);
-        floats.resize(samples);
-        src_short_to_float_array(reinterpret_cast<const short*>(data), floats.data(), int(samples));
-        return resample(floats.data(), long(samples) / channels, false, out, error);
-    }
-
-    // What it still holds, the resampler's tail with it; then it is closed.
-    bool finish(std::vector<uint8_t>* out, std::string* error) {
-        if (!stream) return true;
-        static const float none = 0;
-        bool ok = !src || resample(&none, 0, true, out, error);
-        if (ok && SDL_AudioStreamFlush(stream) != 0) {
-            *error = SDL_GetError();
-            ok = false;
-        }
-        ok = ok && take(out, error);
-        close();
-        return ok;
-    }
-
-private:
-    void close() {
-        if (stream) SDL_FreeAudioStream(stream);
-        if (src) src_delete(src);
-        stream = nullptr;
-        src = nullptr;
-    }
-
-    bool resample(const float* in, long frames, bool last, std::vector<uint8_t>* out, std::string* error) {
-        SRC_DATA job{};
-        job.data_in = in;
-        job.input_frames = frames;
-        job.src_ratio = ratio;
-        job.end_of_input = last ? 1 : 0;
-        for (;;) {
-            job.data_out = resampled.data();
-            job.output_frames = long(resampled.size()) / channels;
-            if (int err = src_process(src, &job)) {
-                *error = src_strerror(err);
-                return false;
-            }
-            if (job.output_frames_gen > 0) {
-                const size_t bytes = size_t(job.output_frames_gen) * size_t(channels) * sizeof(float);
-                if (SDL_AudioStreamPut(stream, resampled.data(), int(bytes)) != 0) {
-                    *error = SDL_GetError();
-                    return false;
-                }
-                if (!take(out, error)) return false;
-            }
-            job.data_in += job.input_frames_used * channels;
-            job.input_frames -= job.input_frames_used;
-            if (job.input_frames == 0 && (!last || job.output_frames_gen == 0)) return true;
-            if (job.input_frames_used == 0 && job.output_frames_gen == 0) {
-                *error = "the resampler took nothing";
-                return false;
-            }
-        }
-    }
-
-    // Moves what the stream holds to the end of out.
-    bool take(std::vector<uint8_t>* out, std::string* error) {
-        const int n = SDL_AudioStreamAvailable(stream);
-        if (n <= 0) return true;
-        uint8_t* at = grow(out, size_t(n), error);
-        if (!at) return false;
-        if (SDL_AudioStreamGet(stream, at, n) != n) {
-            *error = SDL_GetError();
-            return false;
-        }
-        return true;
-    }
-
-    SDL_AudioStream* stream = nullptr;
-    SRC_STATE* src = nullptr;  // null: the tune is at the mixer's rate
-    int channels = 0;
-    double ratio = 1;
-    std::vector<float> floats, resampled;
-};
-
-// Tests may hold the worker between steps (taking a decode, each block of one); the main thread
-// never waits here. False once the kit is ending.
-bool worker_step() {
-    std::unique_lock<std::mutex> lock(worker.m);
-    worker.waiting = true;
-    worker.cv.notify_all();
-    worker.cv.wait(lock, [] { return worker.stop || worker.allow != 0; });
-    worker.waiting = false;
-    if (worker.allow > 0) --worker.allow;
-    return !worker.stop;
-}
-
-enum class DecodeEnd { DECODED, REFUSED, STOPPED };
-
-// Room for the whole tune at once, from its length, so the samples are not moved as they grow.
-// False when it is longer than the mixer can play.
-bool reserve_tune(mpg123_handle* mh, long rate, Decode& d) {
-    const off_t samples = mpg123_length(mh);  // after mpg123_scan, exact for one format
-    if (samples <= 0 || rate <= 0) return true;
-    const double frames = rate == d.to.rate ? double(samples) : std::ceil(double(samples) * d.to.rate / rate) + 16;
-    // A damaged header may claim any length; no MP3 expands more than about 180 times (8 kbit/s
-    // at 8 kHz mono, played as 44.1 kHz stereo), so a claim past that is not believed.
-    const double claimed = frames * (SDL_AUDIO_BITSIZE(d.to.format) / 8) * d.to.channels;
-    const double bytes = std::min(claimed, double(d.bytes.size()) * 200);
-    if (bytes > double(chunk_limit)) {
-        d.error = "longer than the mixer can play";
-        return false;
-    }
-    d.pcm.reserve(size_t(bytes));
-    return true;
-}
-
-DecodeEnd decode_mp3_into(Decode& d, bool on_worker) {
-    struct Handle {
-        mpg123_handle* mh = nullptr;
-        ~Handle() {
-            if (mh) mpg123_delete(mh);
-        }
-    } h;
-    MemoryReader reader{&d.bytes};
-    int err = MPG123_OK;
-    h.mh = mpg123_new(nullptr, &err);
-    if (!h.mh) {
-        d.error = mpg123_plain_strerror(err);
-        return DecodeEnd::REFUSED;
-    }
-    mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);  // a damaged tune is the kit's to log
-    // Every rate in 16 bits, the encoding libmpg123 picks first anyway.
-    mpg123_format_none(h.mh);
-    const long* rates = nullptr;
-    size_t rate_count = 0;
-    mpg123_rates(&rates, &rate_count);
-    for (size_t i = 0; i < rate_count; ++i)
-        mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_replace_reader_handle(h.mh, reader_read, reader_seek, nullptr) != MPG123_OK ||
-        mpg123_open_handle(h.mh, &reader) != MPG123_OK) {
-        d.error = mpg123_strerror(h.mh);
-        return DecodeEnd::REFUSED;
-    }
-    mpg123_scan(h.mh);  // the length, for reserve_tune; without it there is only no estimate
-    Converter converter;
-    std::vector<uint8_t> block(65536);
-    for (;;) {
-        if (on_worker && !worker_step()) return DecodeEnd::STOPPED;
-        size_t got = 0;
-        const int r = mpg123_read(h.mh, block.data(), block.size(), &got);
-        if (r != MPG123_OK && r != MPG123_DONE && r != MPG123_NEW_FORMAT) {
-            d.error = mpg123_strerror(h.mh);
-            return DecodeEnd::REFUSED;
-        }
-        // The bytes that come with a new format are the old format's last.
-        if (got > 0) {
-            if (!converter.is_open()) {
-                d.error = "samples before their format";
-                return DecodeEnd::REFUSED;
-            }
-            if (!converter.put(block.data(), got, &d.pcm, &d.error)) return DecodeEnd::REFUSED;
-        }
-        if (r == MPG123_DONE) return converter.finish(&d.pcm, &d.error) ? DecodeEnd::DECODED : DecodeEnd::REFUSED;
-        if (r == MPG123_NEW_FORMAT) {
-            if (!converter.finish(&d.pcm, &d.error)) return DecodeEnd::REFUSED;
-            long rate = 0;
-            int channels = 0, encoding = 0;
-            if (mpg123_getformat(h.mh, &rate, &channels, &encoding) != MPG123_OK) {
-                d.error = mpg123_strerror(h.mh);
-                return DecodeEnd::REFUSED;
-            }
-            if (d.pcm.capacity() == 0 && !reserve_tune(h.mh, rate, d)) return DecodeEnd::REFUSED;
-            if (!converter.open(rate, channels, d.to, &d.error)) return DecodeEnd::REFUSED;
-        }
-    }
-}
-
-// Decodes the MP3 in d's bytes into d's pcm, in the mixer's format. On the worker each block is a
-// step, and the decode stops when the kit ends under it. A failed allocation refuses the tune.
-DecodeEnd decode_mp3(Decode& d, bool on_worker) {
-    DecodeEnd end = DecodeEnd::REFUSED;
-    try {
-        end = decode_mp3_into(d, on_worker);
-    } catch (const std::bad_alloc&) {
-        d.error = "out of memory";
-    }
-    d.ok = end == DecodeEnd::DECODED;
-    return end;
-}
-
-void finish(Decode& d) {
-    std::vector<uint8_t>().swap(d.bytes);
-    if (!d.ok) {
-        kit::log_line("sound %s did not load: %s", d.file.c_str(), d.error.c_str());
-        std::vector<uint8_t>().swap(d.pcm);
-    }
-}
-
-void decode_loop() {
-    for (;;) {
-        std::shared_ptr<Decode> d;
-        {
-            std::unique_lock<std::mutex> lock(worker.m);
-            worker.waiting = true;
-            worker.cv.notify_all();
-            worker.cv.wait(lock, [] { return worker.stop || (!worker.queue.empty() && worker.allow != 0); });
-            worker.waiting = false;
-            if (worker.stop) return;
-            if (worker.allow > 0) --worker.allow;
-            d = worker.queue.front();
-            worker.queue.pop_front();
-            d->state = Decode::RUNNING;
-        }
-        const DecodeEnd end = decode_mp3(*d, true);
-        if (end != DecodeEnd::STOPPED) finish(*d);
-        std::lock_guard<std::mutex> lock(worker.m);
-        d->state = Decode::DONE;
-        worker.cv.notify_all();
-        if (end == DecodeEnd::STOPPED) return;
-    }
-}
-
-void decode_later(const std::shared_ptr<Decode>& d) {
-    std::unique_lock<std::mutex> lock(worker.m);
-    if (!worker.thread.joinable()) {
-        worker.stop = false;
-        try {
-            worker.thread = std::thread(decode_loop);
-        } catch (const std::system_error&) {
-            // No thread to be had (no memory for its stack): the tune decodes here.
-            d->state = Decode::RUNNING;
-            lock.unlock();
-            decode_mp3(*d, false);
-            finish(*d);
-            lock.lock();
-            d->state = Decode::DONE;
-            return;
-        }
-    }
-    worker.queue.push_back(d);
-    worker.cv.notify_all();
-}
-
-// Ends the worker: a decode under way stops at its next block, queued ones are dropped.
-void stop_worker() {
-    std::unique_lock<std::mutex> lock(worker.m);
-    if (worker.thread.joinable()) {
-        worker.stop = true;
-        worker.cv.notify_all();
-        lock.unlock();
-        worker.thread.join();
-        lock.lock();
-    }
-    worker.queue.clear();
-    worker.stop = false;
-    worker.allow = -1;
-    worker.waiting = false;
+PcmFormat mixer_format() {
+    PcmFormat f;
+    f.format = AUDIO_S16SYS;
+    Mix_QuerySpec(&f.rate, &f.format, &f.channels);
+    return f;
 }
 
 // Its length in presents, from the decoded chunk.
@@ -464,29 +85,16 @@ void set_length(Sound& s) {
     }
 }
 
-// Takes a finished decode into its sound. With wait, first waits for it to finish, or decodes
-// it here if it has not left the queue.
+// Takes a finished decode into its sound. With wait, first waits for it to end, or decodes it
+// here if the worker has not taken it.
 void settle(Sound& s, bool wait) {
     if (!s.decode) return;
-    Decode& d = *s.decode;
-    {
-        std::unique_lock<std::mutex> lock(worker.m);
-        if (wait && d.state == Decode::QUEUED) {
-            auto at = std::find(worker.queue.begin(), worker.queue.end(), s.decode);
-            if (at != worker.queue.end()) worker.queue.erase(at);
-            d.state = Decode::RUNNING;
-            lock.unlock();
-            decode_mp3(d, false);
-            finish(d);
-            lock.lock();
-            d.state = Decode::DONE;
-        } else if (wait) {
-            worker.cv.wait(lock, [&d] { return d.state == Decode::DONE; });
-        } else if (d.state != Decode::DONE) {
-            return;
-        }
-    }
-    if (d.ok) {
+    if (wait)
+        kit::await_decode(s.decode);
+    else if (!kit::decode_done(*s.decode))
+        return;
+    kit::DecodedTune& d = s.decode->out;
+    if (d.end == kit::DecodedTune::DECODED) {
         s.pcm.swap(d.pcm);
         // A quick chunk points into the samples, which stay the sound's own: the mixer allocates
         // only the Mix_Chunk.
@@ -502,11 +110,12 @@ void settle(Sound& s, bool wait) {
     }
 }
 
+// A loaded sound's handle stands until it is released, whether or not its tune decodes.
 Sound* sound_of(SoundHandle h) {
     if (!snd.up || h < 0 || h >= int(snd.sounds.size())) return nullptr;
     Sound& s = snd.sounds[h];
     settle(s, false);
-    return s.file.empty() || s.failed ? nullptr : &s;
+    return s.file.empty() ? nullptr : &s;
 }
 
 bool open_mixer() {
@@ -556,10 +165,17 @@ bool read_file(const char* file, std::vector<uint8_t>* out, const char** error) 
     return true;
 }
 
-// Whether the mixer takes the bytes for an MP3: its own test (detect_music_type in SDL_mixer's
-// music.c), which sends them to the MP3 decoder and no other.
-bool typed_mp3(const std::vector<uint8_t>& b) {
-    return b.size() >= 12 && (std::memcmp(b.data(), "ID3", 3) == 0 || (b[0] == 0xFF && (b[1] & 0xE6) == 0xE2));
+// ALSA prints its own failures on stderr (eight lines at every start on a machine with no sound
+// card) before the kit's one line says the game runs silent. SDL loads libasound when it tries
+// the driver; a handler set on the same library first keeps it quiet. It stays loaded, as the
+// handler must stay set; without libasound there is nothing to quiet.
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(alsa_says_nothing);
 }
 
 // The dummy driver decodes like a real one and plays into nothing.
@@ -608,9 +224,8 @@ namespace kit {
 bool sound_start_up(bool headless) {
     snd = SoundState{};
     snd.up = true;
-    Mix_Init(MIX_INIT_MP3);
-    mpg123_init();  // a no-op in libmpg123 1.27 and later; older ones need it once
     if (!headless) {
+        quiet_alsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (open_mixer()) {
                 const char* driver = SDL_GetCurrentAudioDriver();
@@ -654,22 +269,19 @@ SoundHandle load_sound_bytes(const char* name, std::vector<uint8_t> bytes, int b
     }
     Sound s;
     s.file = name;
-    // What the mixer takes for an MP3 is opened here by the mixer, which refuses what its decode
-    // would refuse, and decoded later; anything else is decoded at once.
+    // What the mixer would take for an MP3 is the kit's own to decode, never the mixer's (whose
+    // libmpg123 talks on stderr): checked here, where a file with no tune in it is refused, and
+    // decoded on the worker. Anything else is decoded at once.
     const bool tune = typed_mp3(bytes);
+    std::string why;
     if (tune) {
-        Mix_Music* opened = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-        if (!opened) {
-            log_line("sound %s did not load: %s", name, Mix_GetError());
-            return -1;
-        }
-        Mix_FreeMusic(opened);
+        why = check_tune(bytes);
     } else {
-        s.chunk = decode_chunk(bytes);
-        if (!s.chunk) {
-            log_line("sound %s did not load: %s", name, Mix_GetError());
-            return -1;
-        }
+        s.chunk = decode_sound(bytes, mixer_format(), &s.pcm, &why);
+    }
+    if (!why.empty() || (!tune && !s.chunk)) {
+        log_line("sound %s did not load: %s", name, why.c_str());
+        return -1;
     }
     int n = buffers < 1 ? 1 : buffers > kMaxBuffers ? kMaxBuffers : buffers;
     if (!add_channels(n)) {
@@ -683,10 +295,10 @@ SoundHandle load_sound_bytes(const char* name, std::vector<uint8_t> bytes, int b
         Mix_Volume(s.buffers[i].channel, s.volume);
     }
     if (tune) {
-        s.decode = std::make_shared<Decode>();
+        s.decode = std::make_shared<TuneDecode>();
         s.decode->file = name;
         s.decode->bytes.swap(bytes);
-        Mix_QuerySpec(&s.decode->to.rate, &s.decode->to.format, &s.decode->to.channels);
+        s.decode->to = mixer_format();
         decode_later(s.decode);
     } else {
         set_length(s);
@@ -698,7 +310,7 @@ SoundHandle load_sound_bytes(const char* name, std::vector<uint8_t> bytes, int b
 void release_sound(SoundHandle h) {
     if (!snd.up || h < 0 || h >= int(snd.sounds.size())) return;
     Sound& s = snd.sounds[h];
-    if (s.decode) settle(s, true);
+    if (s.decode) forget_decode(s.decode);
     const int buffers = int(s.buffers.size());
     free_sound(s);
     if (h + 1 == int(snd.sounds.size())) {  // the last one loaded gives its channels back
@@ -707,9 +319,6 @@ void release_sound(SoundHandle h) {
     }
 }
 
-// For the kit's own tests: per buffer, the present it started at (-1: free), and its volume;
-// whether a sound is still being decoded; the worker held between its steps; and the longest
-// chunk a decode may give (returns the one before).
 std::vector<long> sound_buffer_starts(SoundHandle h) {
     std::vector<long> out;
     if (Sound* s = sound_of(h))
@@ -720,17 +329,13 @@ std::vector<long> sound_buffer_starts(SoundHandle h) {
 bool sound_decoding(SoundHandle h) {
     if (!snd.up || h < 0 || h >= int(snd.sounds.size())) return false;
     const Sound& s = snd.sounds[h];
-    if (!s.decode) return false;
-    std::lock_guard<std::mutex> lock(worker.m);
-    return s.decode->state != Decode::DONE;
+    return s.decode && !decode_done(*s.decode);
 }
 
 bool sound_decode_begun(SoundHandle h) {
     if (!snd.up || h < 0 || h >= int(snd.sounds.size())) return false;
     const Sound& s = snd.sounds[h];
-    if (!s.decode) return !s.file.empty();
-    std::lock_guard<std::mutex> lock(worker.m);
-    return s.decode->state != Decode::QUEUED;
+    return s.decode ? decode_begun(*s.decode) : !s.file.empty();
 }
 
 std::vector<int> sound_buffer_volumes(SoundHandle h) {
@@ -741,24 +346,7 @@ std::vector<int> sound_buffer_volumes(SoundHandle h) {
 }
 
 void sound_wait_decoded(SoundHandle h) {
-    if (!snd.up || h < 0 || h >= int(snd.sounds.size()) || !snd.sounds[h].decode) return;
-    const Decode& d = *snd.sounds[h].decode;
-    std::unique_lock<std::mutex> lock(worker.m);
-    worker.cv.wait(lock, [&d] { return d.state == Decode::DONE; });
-}
-
-size_t sound_chunk_limit(size_t bytes) { return chunk_limit.exchange(bytes); }
-
-void sound_worker_allow(long steps) {
-    std::lock_guard<std::mutex> lock(worker.m);
-    worker.allow = steps;
-    worker.cv.notify_all();
-}
-
-void sound_worker_wait_held() {
-    std::unique_lock<std::mutex> lock(worker.m);
-    if (!worker.thread.joinable()) return;
-    worker.cv.wait(lock, [] { return worker.waiting && (worker.allow == 0 || worker.queue.empty()); });
+    if (snd.up && h >= 0 && h < int(snd.sounds.size()) && snd.sounds[h].decode) wait_decoded(*snd.sounds[h].decode);
 }
 
 }  // namespace kit
@@ -794,14 +382,10 @@ int SetSoundLevel(int level, SoundHandle h) {
 int StartSound(SoundHandle h, int play_type, int restart) {
     Sound* s = sound_of(h);
     if (!s) return -1;
-    // A device plays the decoded sound, and a silent buffer is busy for its length, so a start
-    // waits for its decode; except a silent loop, which needs neither: busy until halted. It is
-    // recorded at once, as its file opened at load; should its decode fail later (logged), the
-    // loop stays busy and plays nothing, as it would have on a device.
-    if (s->decode && (!snd.silent || play_type != PLAY_LOOP)) {
-        settle(*s, true);
-        if (s->failed) return -1;
-    }
+    // Whether it plays at all is the decode's to say, so every start of a tune waits for it, as a
+    // device needs the samples and a silent buffer the length.
+    settle(*s, true);
+    if (s->failed) return -1;
     kit::record_sound(kit::SoundEvent{kit::present_count(), true, s->file, play_type, restart});
     if (!restart) {
         // Without restart a sound that is still playing just goes on.

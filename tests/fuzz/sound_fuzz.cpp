@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes given to the kit's sound loader load or are refused, and a tune
-// that loads is decoded on the kit's worker, then starts, halts and is freed; nothing else.
+// that loads is decoded on the kit's worker (resyncing over whatever is no MPEG audio), then
+// starts, halts and is freed; nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +8,7 @@
 
 #include "kit_internal.h"
 #include "kit_testing.h"
-
-namespace kit {
-void sound_wait_decoded(SoundHandle h);
-}
+#include "sound_internal.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (KitTestStart() != 0) std::abort();

@@ -1,15 +1,21 @@
 // Tunes as a player may bring them: LAME tones at every MP3 rate, mono and stereo, decoded
-// through the kit to the chunk the mixer plays, checked for length, tone and level; and what a
-// decode may hold.
+// through the kit to the chunk the mixer plays, checked for length, tone and level; tunes with
+// damage made here, decoded alone; other formats; and what a decode may hold.
 #include <gtest/gtest.h>
 
-#include <lame/lame.h>
+#include <FLAC/stream_encoder.h>
+#include <ogg/ogg.h>
+#include <opus/opus.h>
+#include <vorbis/vorbisenc.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,65 +31,16 @@
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_testing.h"
-
-namespace kit {
-void sound_wait_decoded(SoundHandle h);
-}
+#include "sound_internal.h"
+#include "kit/sound_test_util.h"
 
 namespace {
 
-constexpr double kLeft = 16384, kRight = 8192;  // the tones' levels: half and a quarter of full scale
-constexpr int kRate = 44100;                    // the mixer's
-
-std::string temp_path(const std::string& name) {
-    return testing::TempDir() + "k2-decode-" + std::to_string(getpid()) + "-" + name;
-}
-
-std::string write_file(const std::string& name, const std::string& bytes) {
-    std::string path = temp_path(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-// A sine of freq Hz, `seconds` long, as `lame -r -s RATE -m m|j --resample RATE -b 64` encodes it:
-// mono at kLeft, or joint stereo with the left at kLeft and the right at kRight. With the LAME
-// tag, which gives a decoder the encoder's delay and padding; without it (`lame -t`) not.
-std::string lame_tone(int rate, bool stereo, double seconds, double freq, bool tag) {
-    lame_global_flags* lf = lame_init();
-    if (!lf) return "";
-    lame_set_in_samplerate(lf, rate);
-    lame_set_out_samplerate(lf, rate);
-    lame_set_num_channels(lf, stereo ? 2 : 1);
-    lame_set_mode(lf, stereo ? JOINT_STEREO : MONO);
-    lame_set_brate(lf, 64);
-    lame_set_write_id3tag_automatic(lf, 0);
-    lame_set_bWriteVbrTag(lf, tag ? 1 : 0);
-    if (lame_init_params(lf) < 0) {
-        lame_close(lf);
-        return "";
-    }
-    const int n = int(std::lround(rate * seconds));
-    std::vector<short> left(n), right(n);
-    for (int i = 0; i < n; ++i) {
-        const double s = std::sin(2 * M_PI * freq * i / rate);
-        left[i] = short(std::lround(kLeft * s));
-        right[i] = short(std::lround(kRight * s));
-    }
-    std::vector<unsigned char> out(size_t(n) * 5 / 4 + 7200);
-    int got = lame_encode_buffer(lf, left.data(), stereo ? right.data() : nullptr, n, out.data(), int(out.size()));
-    if (got >= 0) {
-        const int tail = lame_encode_flush(lf, out.data() + got, int(out.size()) - got);
-        got = tail < 0 ? tail : got + tail;
-    }
-    if (got >= 0 && tag) {
-        // The tag frame was written blank at the start; filled in now that the sizes are known.
-        std::vector<unsigned char> frame(8192);
-        const size_t size = lame_get_lametag_frame(lf, frame.data(), frame.size());
-        if (size > 0 && size <= size_t(got)) std::memcpy(out.data(), frame.data(), size);
-    }
-    lame_close(lf);
-    return got > 0 ? std::string(reinterpret_cast<char*>(out.data()), size_t(got)) : "";
-}
+using sound_test::kLeft;
+using sound_test::kRight;
+using sound_test::lame_tone;
+using sound_test::silent_mp3;
+constexpr int kRate = 44100;  // the mixer's
 
 // A sine of freq Hz fitted (least squares) to one channel of the frames [from, from + n) of
 // interleaved stereo at the mixer's rate: its amplitude, its phase against the tune's start, and
@@ -115,7 +72,8 @@ double db(double level, double want) { return std::fabs(20 * std::log10(std::max
 class SoundDecode : public ::testing::Test {
 protected:
     void SetUp() override {
-        raw = temp_path("device.raw");
+        ASSERT_TRUE(folder.made());
+        raw = folder.path("device.raw");
         ASSERT_EQ(KitTestStartOnDiskAudio(raw.c_str()), 0);
         ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
         int rate = 0, channels = 0;
@@ -123,15 +81,12 @@ protected:
         ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
         ASSERT_TRUE(rate == kRate && format == AUDIO_S16SYS && channels == 2);
     }
-    void TearDown() override {
-        KitTestEnd();
-        std::remove(raw.c_str());
-    }
+    void TearDown() override { KitTestEnd(); }
 
     // The samples of the chunk the mixer plays for the tune, loaded and started through the kit.
     std::vector<int16_t> played(const std::string& name, const std::string& mp3) {
         std::vector<int16_t> out;
-        SoundHandle h = LoadSoundFile(write_file(name, mp3).c_str(), 1, -1);
+        SoundHandle h = LoadSoundFile(folder.write(name, mp3).c_str(), 1, -1);
         if (h < 0 || StartSound(h, PLAY_BACK, 1) != 0) {
             ADD_FAILURE() << name << " did not load or start";
             return out;
@@ -142,10 +97,10 @@ protected:
                     out.assign(reinterpret_cast<const int16_t*>(chunk->abuf),
                                reinterpret_cast<const int16_t*>(chunk->abuf + chunk->alen));
         kit::release_sound(h);
-        std::remove(temp_path(name).c_str());
         return out;
     }
 
+    sound_test::TempFolder folder;
     std::string raw;
 };
 
@@ -208,13 +163,285 @@ TEST_F(SoundDecode, AFormatChangeMidTuneKeepsBothHalvesWhole) {
     EXPECT_GE(sounding_660, 97);
 }
 
-// `frames` silent MPEG-1 layer III frames (128 kbit/s, 44100 Hz, joint stereo): 1152 samples each.
-std::string silent_mp3(int frames) {
-    std::string frame("\xFF\xFB\x90\x64", 4);
-    frame.resize(417, '\0');
+// The mixer's format, as the kit opens it.
+kit::PcmFormat mixer_format() {
+    kit::PcmFormat f;
+    f.rate = kRate;
+    f.format = AUDIO_S16SYS;
+    f.channels = 2;
+    return f;
+}
+
+// How many of the tenths of a second in [from, to) frames sound the tone alone, in both channels.
+int tenths_of_tone(const std::vector<int16_t>& pcm, long from, long to, bool stereo) {
+    const long window = kRate / 10;
+    int n = 0;
+    for (long at = from; at + window <= to && size_t(at + window) * 2 <= pcm.size(); at += window) {
+        const ToneFit a = fit_tone(pcm, at, window, 0, 440), b = fit_tone(pcm, at, window, 1, 440);
+        if (db(a.level, kLeft) < 1 && db(b.level, stereo ? kRight : kLeft) < 1 && a.residual < 0.01 && b.residual < 0.01)
+            ++n;
+    }
+    return n;
+}
+
+// A player's tune with damage in it, decoded alone: a function of its bytes and the mixer's
+// format. A media player plays on over what is no MPEG audio; libmpg123 gave up after 1 KiB of
+// it, and with it the whole tune. A tune cut off plays to its cut.
+TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
+    const std::string tune = lame_tone(44100, true, 2.0, 440, true);
+    ASSERT_FALSE(tune.empty());
+    std::string text;
+    while (text.size() < 3000) text += "Track 01 - a player's notes on the tune, pasted after it.\n";
+    std::string middle = tune;
+    uint32_t x = 2026;
+    for (size_t i = middle.size() / 2; i < middle.size() / 2 + 3000; ++i) middle[i] = char((x = x * 1103515245u + 12345u) >> 24);
+    const long whole = 2 * kRate;
+    const struct {
+        const char* name;
+        std::string bytes;
+        long shortest, longest;  // its length in frames
+        long tone_from, tone_to;  // where the tone sounds whole: every tenth of a second in it
+        // (libmpg123 takes a damaged tune's LAME tag for another stream's and leaves the
+        // encoder's delay in: 25 ms of silence before the tone)
+        const char* damage;       // what the kit's line says
+    } cases[] = {
+        {"the tune", tune, whole, whole, 0, whole, ""},
+        {"5000 zero bytes after it", tune + std::string(5000, '\0'), whole, whole, 0, whole, "5000 bytes after"},
+        {"text after it", tune + text, whole, whole, 0, whole, "bytes after its last whole frame"},
+        {"3000 damaged bytes in its middle", middle, whole * 3 / 4, whole - kRate / 10, kRate / 10, whole * 2 / 5,
+         "that hold no MPEG audio were skipped"},
+        {"cut off in a frame", tune.substr(0, tune.size() / 2 + 100), whole * 2 / 5, whole * 3 / 5, kRate / 10,
+         whole * 2 / 5, "bytes after its last whole frame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kit::DecodedTune d = kit::decode_tune(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), mixer_format());
+        ASSERT_EQ(d.end, kit::DecodedTune::DECODED) << d.reason;
+        std::vector<int16_t> pcm(d.pcm.size() / 2);
+        std::memcpy(pcm.data(), d.pcm.data(), pcm.size() * 2);
+        const long frames = long(pcm.size() / 2);
+        EXPECT_GE(frames, c.shortest);
+        EXPECT_LE(frames, c.longest);
+        const long window = kRate / 10;
+        EXPECT_EQ(tenths_of_tone(pcm, c.tone_from, c.tone_to, true), (c.tone_to - c.tone_from) / window);
+        if (*c.damage)
+            EXPECT_NE(d.damage.find(c.damage), std::string::npos) << d.damage;
+        else
+            EXPECT_EQ(d.damage, "");
+    }
+    // The damaged one's last half second sounds again, once the decoder has found its frames
+    // (all but its last two frames, where the encoder's padding stays in too).
+    const kit::DecodedTune d = kit::decode_tune(std::vector<uint8_t>(middle.begin(), middle.end()), mixer_format());
+    std::vector<int16_t> pcm(d.pcm.size() / 2);
+    std::memcpy(pcm.data(), d.pcm.data(), pcm.size() * 2);
+    const long end = long(pcm.size() / 2) - 2 * 1152;
+    EXPECT_EQ(tenths_of_tone(pcm, end - 5 * (kRate / 10), end, true), 5);
+}
+
+// Through the kit: the damage is said in one line, and the tune plays; nothing but the kit's own
+// lines reaches stderr (libmpg123, opened by the mixer, warned of a cut tune's Xing size).
+TEST_F(SoundDecode, ADamagedTuneIsSaidInOneLineAndPlays) {
+    const std::string tune = lame_tone(44100, true, 2.0, 440, true);
+    ASSERT_FALSE(tune.empty());
+    const std::string file = folder.write("cut.mp3", tune.substr(0, tune.size() / 2 + 100));
+    testing::internal::CaptureStderr();
+    SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
+    const int started = StartSound(h, PLAY_BACK, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_GE(h, 0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(sound_test::foreign_lines(err), "") << err;
+    EXPECT_NE(err.find("kit: sound " + file + " is damaged: "), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// LAME's encoding of an empty WAV is a frame or two and no sample: refused at load, by name.
+TEST_F(SoundDecode, ATuneWithNoSoundIsRefusedAtLoad) {
+    const std::string empty = lame_tone(44100, true, 0.0, 440, true);
+    ASSERT_FALSE(empty.empty());
+    EXPECT_EQ(kit::check_tune(std::vector<uint8_t>(empty.begin(), empty.end())), "it holds no sound");
+    const std::string file = folder.write("empty.mp3", empty);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSoundFile(file.c_str(), 1, -1), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "kit: sound " + file + " did not load: it holds no sound\n");
+}
+
+std::string flac_tone(int rate, double seconds) {
     std::string out;
-    for (int i = 0; i < frames; ++i) out += frame;
+    FLAC__StreamEncoder* e = FLAC__stream_encoder_new();
+    if (!e) return out;
+    FLAC__stream_encoder_set_channels(e, 2);
+    FLAC__stream_encoder_set_bits_per_sample(e, 16);
+    FLAC__stream_encoder_set_sample_rate(e, unsigned(rate));
+    auto write = [](const FLAC__StreamEncoder*, const FLAC__byte b[], size_t n, uint32_t, uint32_t, void* to) {
+        static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(b), n);
+        return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+    };
+    if (FLAC__stream_encoder_init_stream(e, write, nullptr, nullptr, nullptr, &out) == FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
+        const int n = int(std::lround(rate * seconds));
+        std::vector<FLAC__int32> s(size_t(n) * 2);
+        for (int i = 0; i < n; ++i) {
+            const double v = std::sin(2 * M_PI * 440 * i / rate);
+            s[size_t(i) * 2] = FLAC__int32(std::lround(kLeft * v));
+            s[size_t(i) * 2 + 1] = FLAC__int32(std::lround(kRight * v));
+        }
+        if (!FLAC__stream_encoder_process_interleaved(e, s.data(), unsigned(n))) out.clear();
+        FLAC__stream_encoder_finish(e);
+    }
+    FLAC__stream_encoder_delete(e);
     return out;
+}
+
+// A 440 Hz stereo Opus in Ogg, `seconds` long: its decoder gives 48 kHz whatever it was made from.
+std::string opus_tone(double seconds) {
+    std::string out;
+    auto pages = [&out](ogg_stream_state* os, bool flush) {
+        ogg_page page;
+        while (flush ? ogg_stream_flush(os, &page) : ogg_stream_pageout(os, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+        }
+    };
+    int err = 0;
+    OpusEncoder* e = opus_encoder_create(48000, 2, OPUS_APPLICATION_AUDIO, &err);
+    if (!e) return out;
+    opus_int32 skip = 0;
+    opus_encoder_ctl(e, OPUS_GET_LOOKAHEAD(&skip));
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    unsigned char head[19] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
+    head[10] = uint8_t(skip & 0xFF);
+    head[11] = uint8_t(skip >> 8);
+    head[12] = 0x80;  // made from 48000 Hz
+    head[13] = 0xBB;
+    unsigned char tags[16] = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's'};
+    ogg_packet p{};
+    p.packet = head;
+    p.bytes = sizeof head;
+    p.b_o_s = 1;
+    ogg_stream_packetin(&os, &p);
+    pages(&os, true);
+    p = ogg_packet{};
+    p.packet = tags;
+    p.bytes = sizeof tags;
+    p.packetno = 1;
+    ogg_stream_packetin(&os, &p);
+    pages(&os, true);
+    const int n = int(std::lround(48000 * seconds)), block = 960;
+    // The encoder's look-ahead (the pre-skip a decoder drops) is made up with silence at the end.
+    const int total = n + int(skip);
+    std::vector<opus_int16> pcm(size_t(total + block) * 2, 0);
+    for (int i = 0; i < n; ++i)
+        pcm[size_t(i) * 2] = pcm[size_t(i) * 2 + 1] = opus_int16(std::lround(kRight * std::sin(2 * M_PI * 440 * i / 48000.0)));
+    for (int at = 0, no = 2; at < total; at += block, ++no) {
+        unsigned char packet[4000];
+        const opus_int32 len = opus_encode(e, &pcm[size_t(at) * 2], block, packet, sizeof packet);
+        if (len < 0) break;
+        const bool last = at + block >= total;
+        p = ogg_packet{};
+        p.packet = packet;
+        p.bytes = len;
+        p.packetno = no;
+        p.granulepos = last ? total : at + block;
+        p.e_o_s = last ? 1 : 0;
+        ogg_stream_packetin(&os, &p);
+        pages(&os, last);
+    }
+    ogg_stream_clear(&os);
+    opus_encoder_destroy(e);
+    return out;
+}
+
+// A 440 Hz stereo Ogg Vorbis at `rate`, `seconds` long, the left at kLeft and the right at kRight.
+std::string vorbis_tone(int rate, double seconds) {
+    std::string out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 2, rate, 0.5f) != 0) {
+        vorbis_info_clear(&vi);
+        return out;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 2);
+    auto pages = [&](bool flush) {
+        ogg_page page;
+        while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+        }
+    };
+    ogg_packet head, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &head, &comments, &codebooks);
+    ogg_stream_packetin(&os, &head);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    pages(true);
+    const int n = int(std::lround(rate * seconds));
+    float** buffer = vorbis_analysis_buffer(&vd, n);
+    for (int i = 0; i < n; ++i) {
+        const double v = std::sin(2 * M_PI * 440 * i / rate);
+        buffer[0][i] = float(kLeft / 32768 * v);
+        buffer[1][i] = float(kRight / 32768 * v);
+    }
+    vorbis_analysis_wrote(&vd, n);
+    vorbis_analysis_wrote(&vd, 0);
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        vorbis_analysis(&vb, nullptr);
+        vorbis_bitrate_addblock(&vb);
+        while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+            ogg_stream_packetin(&os, &packet);
+            pages(false);
+        }
+    }
+    pages(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+// A FLAC, an Ogg Vorbis and an Ogg Opus (which always decodes at 48 kHz), at any rate, play to
+// their length with their tone and level. The mixer's own conversion lost the end of the first two
+// at another rate than its own (23 ms of a 22.05 kHz FLAC, 1.7 ms of a 48 kHz Vorbis): the kit
+// decodes those as it does a tune.
+TEST_F(SoundDecode, EveryFormatPlaysToItsLength) {
+    const struct {
+        std::string name;
+        std::string bytes;
+    } sounds[] = {
+        {"8000.flac", flac_tone(8000, 2.0)},   {"22050.flac", flac_tone(22050, 2.0)},
+        {"44100.flac", flac_tone(44100, 2.0)}, {"48000.flac", flac_tone(48000, 2.0)},
+        {"8000.ogg", vorbis_tone(8000, 2.0)},  {"22050.ogg", vorbis_tone(22050, 2.0)},
+        {"44100.ogg", vorbis_tone(44100, 2.0)}, {"48000.ogg", vorbis_tone(48000, 2.0)},
+        {"48000.opus", opus_tone(2.0)},
+    };
+    for (const auto& s : sounds) {
+        SCOPED_TRACE(s.name);
+        ASSERT_FALSE(s.bytes.empty());
+        const std::vector<int16_t> pcm = played(s.name, s.bytes);
+        EXPECT_NEAR(long(pcm.size() / 2), 2 * kRate, 2);
+        // The Opus tone is at kRight in both channels.
+        const bool opus = s.name.find(".opus") != std::string::npos;
+        int sounding = 0;
+        const long window = kRate / 10;
+        for (long at = window; at + window <= 2 * kRate - window; at += window) {
+            const ToneFit a = fit_tone(pcm, at, window, 0, 440), b = fit_tone(pcm, at, window, 1, 440);
+            if (db(a.level, opus ? kRight : kLeft) < 1 && db(b.level, kRight) < 1 && a.residual < 0.01 &&
+                b.residual < 0.01)
+                ++sounding;
+        }
+        EXPECT_EQ(sounding, 18);
+    }
 }
 
 long status_kib(const char* field) {
@@ -247,10 +474,12 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         {"long-22050.mp3", lame_tone(22050, true, 60.0, 440, true)},
     };
     const double decoded = 60.0 * kRate * 4;
+    sound_test::TempFolder folder;
+    ASSERT_TRUE(folder.made());
     for (const auto& t : tunes) {
         SCOPED_TRACE(t.name);
         ASSERT_FALSE(t.mp3.empty());
-        const std::string file = write_file(t.name, t.mp3);
+        const std::string file = folder.write(t.name, t.mp3);
         ASSERT_EQ(KitTestStart(), 0);
         trim_heap();
         {
@@ -268,28 +497,49 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         EXPECT_LE(growth, 1.3 * decoded) << "grew by " << growth / decoded << " times the samples";
         EXPECT_EQ(StartSound(h, PLAY_BACK, 1), 0);
         KitTestEnd();
-        std::remove(file.c_str());
     }
 }
 
 long vm_size() { return status_kib("VmSize") * 1024; }
 
+// Whether an address-space limit is in force here: under it, a child asks for more than it
+// leaves. qemu-user, running another processor's programs, takes the limit and enforces none.
+bool address_limit_holds() {
+    const pid_t child = fork();
+    if (child < 0) return true;  // then the test itself will tell
+    if (child == 0) {
+        const size_t past = size_t(64) << 20;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t(vm_size() + (16L << 20));
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        void* p = mmap(nullptr, past, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        _exit(p == MAP_FAILED ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return true;
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
 // Loads a long tune under an address-space limit of `headroom` bytes more than the process has;
-// exits 0 when it loads (or is refused) as `loads` says and the kit goes on.
-void load_under_a_memory_limit(const std::string& small, const std::string& large, long headroom, bool loads) {
-    if (KitTestStart() != 0) std::exit(2);
+// exits 0 when it loads (or is refused) as `loads` says and the kit goes on. The child's folder
+// goes before it exits, as no destructor runs then.
+void load_under_a_memory_limit(sound_test::TempFolder& folder, const std::string& small, const std::string& large,
+                               long headroom, bool loads) {
+    auto leave = [&folder](int code) {
+        folder.remove();
+        std::exit(code);
+    };
+    if (KitTestStart() != 0) leave(2);
     SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);  // the worker starts while it can
     kit::sound_wait_decoded(first);
-    std::remove(small.c_str());  // this child's own files: the test's body wrote them afresh
     trim_heap();
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(vm_size() + headroom);
-    if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) leave(3);
     SoundHandle h = LoadSoundFile(large.c_str(), 1, -1);
-    std::remove(large.c_str());
-    if (h < 0) std::exit(4);  // refused before the decode: not what is tested
+    if (h < 0) leave(4);  // refused before the decode: not what is tested
     const bool played = StartSound(h, PLAY_BACK, 1) == 0;
-    std::exit(played == loads && StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 5);
+    leave(played == loads && StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 5);
 }
 
 // With room for its samples once a long tune loads (held twice, it ended the process); with less
@@ -298,9 +548,14 @@ TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
 #ifdef KIT_OWN_ALLOCATOR
     GTEST_SKIP() << "the sanitizer reserves more address space than any limit would leave";
 #endif
+    if (!address_limit_holds())
+        GTEST_SKIP() << "an address-space limit (RLIMIT_AS) is not in force here: an allocation past it succeeded "
+                        "(qemu-user takes the limit and enforces none)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh: no kit threads
-    const std::string small = write_file("oom-small.mp3", silent_mp3(40));
-    const std::string large = write_file("oom-large.mp3", silent_mp3(10000));
+    sound_test::TempFolder folder;
+    ASSERT_TRUE(folder.made());
+    const std::string small = folder.write("oom-small.mp3", silent_mp3(40));
+    const std::string large = folder.write("oom-large.mp3", silent_mp3(10000));
     const long decoded = 10000L * 1152 * 4;  // 44 MiB
     const struct {
         long headroom;
@@ -312,10 +567,9 @@ TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headroom);
-        EXPECT_EXIT(load_under_a_memory_limit(small, large, c.headroom, c.loads), testing::ExitedWithCode(0), c.log);
+        EXPECT_EXIT(load_under_a_memory_limit(folder, small, large, c.headroom, c.loads), testing::ExitedWithCode(0),
+                    c.log);
     }
-    std::remove(small.c_str());
-    std::remove(large.c_str());
 }
 
 }  // namespace

@@ -15,66 +15,16 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "kit.h"
+#include "kit_internal.h"
 #include "kit_testing.h"
-
-namespace kit {
-// Defined in platform/sound.cpp for these tests.
-std::vector<long> sound_buffer_starts(SoundHandle h);
-std::vector<int> sound_buffer_volumes(SoundHandle h);
-bool sound_decoding(SoundHandle h);
-bool sound_decode_begun(SoundHandle h);
-void sound_worker_allow(long steps);
-void sound_worker_wait_held();
-size_t sound_chunk_limit(size_t bytes);
-}  // namespace kit
+#include "sound_internal.h"
+#include "kit/sound_test_util.h"
 
 namespace {
 
-std::string temp_path(const char* name) {
-    // per process: ctest runs the cases of this file in parallel processes
-    return testing::TempDir() + "k2-sound-" + std::to_string(getpid()) + "-" + name;
-}
-
-void put_le(std::string& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
-}
-
-// A 16-bit mono tone at 44100 Hz, `samples` long.
-std::string wav_bytes(int samples) {
-    std::string data;
-    for (int i = 0; i < samples; ++i) put_le(data, uint16_t(int16_t(8000 * std::sin(i * 0.05))), 2);
-    std::string out = "RIFF";
-    put_le(out, uint32_t(36 + data.size()), 4);
-    out += "WAVEfmt ";
-    put_le(out, 16, 4);
-    put_le(out, 1, 2);      // PCM
-    put_le(out, 1, 2);      // mono
-    put_le(out, 44100, 4);  // rate
-    put_le(out, 88200, 4);  // bytes per second
-    put_le(out, 2, 2);      // block align
-    put_le(out, 16, 2);     // bits
-    out += "data";
-    put_le(out, uint32_t(data.size()), 4);
-    return out + data;
-}
-
-// `frames` silent MPEG-1 layer III frames (128 kbit/s, 44100 Hz): 1152 samples each.
-std::string mp3_bytes(int frames) {
-    std::string frame("\xFF\xFB\x90\x64", 4);
-    frame.resize(417, '\0');
-    std::string out;
-    for (int i = 0; i < frames; ++i) out += frame;
-    return out;
-}
-
-std::string write_file(const char* name, const std::string& bytes) {
-    std::string path = temp_path(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
+using sound_test::silent_mp3;
+using sound_test::wav_bytes;
 
 void present(int n) {
     for (int i = 0; i < n; ++i) PresentBackBuffer();
@@ -83,11 +33,16 @@ void present(int n) {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(folder.made());
         ASSERT_EQ(KitTestStart(), 0);
         // 7350 samples at 44100 Hz: exactly 10 frames.
         tone = write_file("tone.wav", wav_bytes(7350));
     }
     void TearDown() override { KitTestEnd(); }
+    std::string write_file(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
+    std::string temp_path(const std::string& name) { return folder.path(name); }
+
+    sound_test::TempFolder folder;
     std::string tone;
 };
 
@@ -105,9 +60,22 @@ TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.name);
-        EXPECT_EQ(LoadSoundFile(write_file(b.name, b.bytes).c_str(), 3, -1), -1);
+        testing::internal::CaptureStderr();
+        const std::string file = write_file(b.name, b.bytes);
+        EXPECT_EQ(LoadSoundFile(file.c_str(), 3, -1), -1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("kit: sound " + file + " did not load: "), std::string::npos) << log;
+        // An empty file says so, not what the mixer makes of it.
+        if (b.bytes.empty()) {
+            EXPECT_NE(log.find(file + " did not load: the file is empty\n"), std::string::npos) << log;
+        }
     }
     EXPECT_EQ(LoadSoundFile(temp_path("no-such-file.wav").c_str(), 3, -1), -1);
+    const std::string empty_mp3 = write_file("empty.mp3", "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSoundFile(empty_mp3.c_str(), 3, -1), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "kit: sound " + empty_mp3 + " did not load: the file is empty\n");
 
     // The handles of the failures do nothing and record nothing.
     KitTestClearSounds();
@@ -149,7 +117,7 @@ TEST_F(SoundTest, RefusedShortFilesAreClosed) {
 
 TEST_F(SoundTest, Mp3DecodesAtLoad) {
     // 40 frames: 46080 samples, 63 frames long.
-    std::string mp3 = mp3_bytes(40);
+    std::string mp3 = silent_mp3(40);
     SoundHandle tune = LoadSoundFile(write_file("silent.mp3", mp3).c_str(), 3, -1);
     ASSERT_GE(tune, 0);
     StartSound(tune, PLAY_BACK, 1);
@@ -158,58 +126,6 @@ TEST_F(SoundTest, Mp3DecodesAtLoad) {
     present(1);
     EXPECT_EQ(kit::sound_buffer_starts(tune)[0], -1);
     EXPECT_EQ(LoadSoundFile(write_file("cut.mp3", mp3.substr(0, 3)).c_str(), 3, -1), -1);
-}
-
-// The worker is held between its steps (taking a decode, each block of one), so what is still
-// decoding is known, not raced.
-TEST_F(SoundTest, ATuneStillDecodingBehavesAsIfItHadLoaded) {
-    kit::sound_worker_allow(1);  // takes the long tune and holds before its first block
-    SoundHandle slow = LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 1, -1);
-    std::string file = write_file("tune.mp3", mp3_bytes(40));  // 63 frames long
-    SoundHandle tune = LoadSoundFile(file.c_str(), 3, -1);
-    ASSERT_GE(slow, 0);
-    ASSERT_GE(tune, 0);
-    kit::sound_worker_wait_held();
-    ASSERT_TRUE(kit::sound_decode_begun(slow));
-    ASSERT_FALSE(kit::sound_decode_begun(tune));
-    KitTestClearSounds();
-    using V = std::vector<long>;
-    SetSoundLevel(30, tune);
-    EXPECT_EQ(kit::sound_buffer_volumes(tune), std::vector<int>(3, 44));
-    EXPECT_EQ(StartSound(tune, PLAY_LOOP, 1), 0);  // present 0; a silent loop needs no decoded sound
-    EXPECT_TRUE(kit::sound_decoding(tune));
-    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, -1, -1}));
-    present(1);
-    // Present 1: needs its length. The worker is held inside the other tune, so the start
-    // decodes its own tune itself rather than wait behind it.
-    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
-    EXPECT_FALSE(kit::sound_decoding(tune));
-    EXPECT_TRUE(kit::sound_decoding(slow));
-    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, 1, -1}));
-    present(62);  // present 63: still sounding
-    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, 1, -1}));
-    present(1);
-    EXPECT_EQ(kit::sound_buffer_starts(tune), V({0, -1, -1}));
-    EXPECT_EQ(HaltSound(tune), 0);
-    EXPECT_EQ(kit::sound_buffer_starts(tune), V({-1, -1, -1}));
-    EXPECT_EQ(kit::sound_buffer_volumes(tune), std::vector<int>(3, 44));
-
-    // Let go, the worker finishes the long tune; a start then waits for it: 4000 frames of
-    // 1152 samples are 6270 presents.
-    kit::sound_worker_allow(-1);
-    EXPECT_EQ(StartSound(slow, PLAY_BACK, 1), 0);
-    EXPECT_FALSE(kit::sound_decoding(slow));
-    present(6269);
-    EXPECT_EQ(kit::sound_buffer_starts(slow), V({64}));
-    present(1);
-    EXPECT_EQ(kit::sound_buffer_starts(slow), V({-1}));
-
-    std::vector<KitSoundEvent> ev = KitTestSounds();
-    ASSERT_EQ(ev.size(), 4u);
-    EXPECT_TRUE(ev[0].start && ev[0].present == 0 && ev[0].play_type == PLAY_LOOP && ev[0].file == file);
-    EXPECT_TRUE(ev[1].start && ev[1].present == 1 && ev[1].play_type == PLAY_BACK);
-    EXPECT_TRUE(!ev[2].start && ev[2].present == 64);
-    EXPECT_TRUE(ev[3].start && ev[3].present == 64);
 }
 
 TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
@@ -224,8 +140,8 @@ TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
     } cases[] = {
         {"garbage.mp3", garbage, -1},
         {"tagged.mp3", tagged, -1},
-        {"stub.mp3", mp3_bytes(1).substr(0, 3), -1},
-        {"cut.mp3", mp3_bytes(40).substr(0, 417 * 10 + 200), 16},  // 10 whole frames: 11520 samples
+        {"stub.mp3", silent_mp3(1).substr(0, 3), -1},
+        {"cut.mp3", silent_mp3(40).substr(0, 417 * 10 + 200), 16},  // 10 whole frames: 11520 samples
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +166,7 @@ TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
 // The mixer keeps a channel's remaining bytes in an int: a longer chunk would load and play
 // nothing. A test lowers the limit from INT_MAX to the edge of a short tune.
 TEST_F(SoundTest, AChunkLongerThanTheMixerCanPlayIsRefused) {
-    const std::string file = write_file("limit.mp3", mp3_bytes(40));  // 46080 stereo frames
+    const std::string file = write_file("limit.mp3", silent_mp3(40));  // 46080 stereo frames
     const size_t bytes = 46080 * 4;
     const struct {
         size_t limit;
@@ -271,68 +187,6 @@ TEST_F(SoundTest, AChunkLongerThanTheMixerCanPlayIsRefused) {
                   !c.loads)
             << log;
     }
-}
-
-TEST_F(SoundTest, EndLibraryWhileTunesDecodeThenLoadAgain) {
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        kit::sound_worker_allow(2);  // the first tune's first block, then held
-        SoundHandle running = LoadSoundFile(write_file("slow.mp3", mp3_bytes(4000)).c_str(), 3, -1);
-        SoundHandle queued = LoadSoundFile(write_file("tune.mp3", mp3_bytes(40)).c_str(), 3, -1);
-        kit::sound_worker_wait_held();
-        ASSERT_TRUE(kit::sound_decode_begun(running) && kit::sound_decoding(running));
-        ASSERT_FALSE(kit::sound_decode_begun(queued));
-        StartSound(queued, PLAY_LOOP, 1);
-        ASSERT_EQ(KitTestStart(), 0);  // ends the kit with one decode under way and one queued
-    }
-    SoundHandle tune = LoadSoundFile(write_file("tune.mp3", mp3_bytes(40)).c_str(), 3, -1);
-    ASSERT_GE(tune, 0);
-    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
-    EXPECT_EQ(kit::sound_buffer_starts(tune), std::vector<long>({0, -1, -1}));
-}
-
-std::atomic<long> mixes{0};
-
-void count_mix(void*, Uint8*, int) { ++mixes; }
-
-// Waits for n more mixes of the device; false after a minute, which only a stalled device takes.
-bool mixes_go_on(long n) {
-    const long until = mixes + n;
-    for (int waited = 0; mixes < until; ++waited) {
-        if (waited > 60000) return false;
-        SDL_Delay(1);
-    }
-    return true;
-}
-
-// SDL's disk driver mixes in real time into a file. The worker is held in the middle of a long
-// tune's decode: had the decode the audio device's lock (the mixer's own decode keeps it for a
-// whole tune), no mix could come until it ended.
-TEST(SoundDevice, TheDeviceMixesOnWhileATuneDecodes) {
-    std::string raw = temp_path("device.raw");
-    ASSERT_EQ(KitTestStartOnDiskAudio(raw.c_str()), 0);
-    ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
-    Mix_SetPostMix(count_mix, nullptr);
-
-    SoundHandle tone = LoadSoundFile(write_file("device-tone.wav", wav_bytes(7350)).c_str(), 1, -1);
-    ASSERT_EQ(StartSound(tone, PLAY_LOOP, 1), 0);
-    kit::sound_worker_allow(3);  // takes the tune, decodes two blocks of it and holds
-    SoundHandle tune = LoadSoundFile(write_file("device-long.mp3", mp3_bytes(4000)).c_str(), 1, -1);
-    ASSERT_GE(tune, 0);
-    kit::sound_worker_wait_held();
-    ASSERT_TRUE(kit::sound_decode_begun(tune) && kit::sound_decoding(tune));
-    EXPECT_TRUE(mixes_go_on(3));
-    EXPECT_EQ(kit::sound_buffer_starts(tone), std::vector<long>({0}));
-
-    // Let go, the tune plays once decoded, and the device still mixes.
-    kit::sound_worker_allow(-1);
-    EXPECT_EQ(StartSound(tune, PLAY_BACK, 1), 0);
-    EXPECT_FALSE(kit::sound_decoding(tune));
-    EXPECT_EQ(kit::sound_buffer_starts(tune), std::vector<long>({0}));
-    EXPECT_TRUE(mixes_go_on(2));
-    Mix_SetPostMix(nullptr, nullptr);
-    KitTestEnd();
-    std::remove(raw.c_str());
 }
 
 TEST_F(SoundTest, AStartTakesAFreeBufferElseRestartsTheOldest) {
@@ -429,9 +283,10 @@ TEST_F(SoundTest, StartsAndHaltsAreRecordedAndEndLibraryFreesTheSounds) {
 
 TEST(SoundLog, HeadlessRunWritesALinePerStartAndHalt) {
     KitTestEnd();
-    std::string tone = write_file("log-tone.wav", wav_bytes(4410));
-    std::string log = temp_path("sound.log");
-    std::remove(log.c_str());
+    sound_test::TempFolder folder;
+    ASSERT_TRUE(folder.made());
+    std::string tone = folder.write("log-tone.wav", wav_bytes(4410));
+    std::string log = folder.path("sound.log");
     setenv("KIT_HEADLESS", "1", 1);
     setenv("KIT_SOUND_LOG", log.c_str(), 1);
     ChangeWindowMode(1);
@@ -452,6 +307,19 @@ TEST(SoundLog, HeadlessRunWritesALinePerStartAndHalt) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "0 start " + tone + " 2 1\n2 start " + tone + " 1 1\n2 halt " + tone + "\n");
+}
+
+// On a machine with no sound card ALSA prints its own lines at every start; the kit's one line
+// says the game runs silent. Where a card answers, ALSA says nothing either way.
+TEST(SoundStart, NoSoundCardGivesOnlyTheKitsLine) {
+    KitTestEnd();
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(kit::sound_start_up(false));
+    kit::sound_shut_down();
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(sound_test::foreign_lines(err), "") << err;
 }
 
 }  // namespace
