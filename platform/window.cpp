@@ -196,8 +196,8 @@ bool start_video() {
         if (!tried.empty()) tried += "; ";
         tried += std::string("the ") + d.kind + " display " + name + " (" + d.variable + "): " + SDL_GetError();
     }
-    log_line("no display could be opened: %s (KIT_HEADLESS=1 runs without one)",
-             tried.empty() ? "none is set" : tried.c_str());
+    // StartLibrary has refused a start with neither variable set, so one of them was tried.
+    log_line("no display could be opened: %s (KIT_HEADLESS=1 runs without one)", tried.c_str());
     return false;
 }
 
