@@ -1,6 +1,6 @@
 // Every file cardbattle loads, in the order start-up loads them. The game loads from this list, the
 // generator (tools/make_assets) draws and writes what it names and lists it in its manifest, and the
-// tests and scripts take the names from there. ../shared/notes/asset-map.md says what each tile is.
+// tests and scripts take the names from there.
 // Plain data: no kit types, so a program that is not the game can read it too.
 #pragma once
 
