@@ -6,6 +6,7 @@ set -euo pipefail
 bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 files="a2.bmp c.bmp a.bmp b.bmp d.bmp suuji.bmp haikei.bmp karuta.bmp karuta3.bmp butuzou.bmp

@@ -10,6 +10,7 @@ PROBE="$BIN_DIR/kit_window_probe"
 [ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 export PROBE WORK
 # In a sanitizer build, X11 and D-Bus inside SDL leave allocations that are not ours to free.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -1,5 +1,6 @@
 // The kit's life cycle: environment, frame log and screenshots, clock and chance, the title lock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_testing.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -31,8 +33,10 @@ std::string read_all(const std::string& path) {
     return ss.str();
 }
 
+// A file or folder in this run's own scratch folder, removed at exit, when a test fails too.
 std::string temp(const std::string& name) {
-    return testing::TempDir() + "kit_core_" + std::to_string(getpid()) + "_" + name;
+    static const test_folder::Scratch scratch("kit-core");
+    return scratch / name;
 }
 
 class Core : public ::testing::Test {
@@ -148,21 +152,38 @@ TEST_F(Core, FrameLogLineIsTheHashOfThePresentedPicture) {
     unlink(log.c_str());
 }
 
+// A shot folder that is there, one to be made (as mkdir -p makes it), and one that cannot be made,
+// which is said once, with why.
 TEST_F(Core, ScreenshotsAtTheListedPresents) {
-    const std::string dir = temp("shots");
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    setenv("KIT_SHOT_DIR", dir.c_str(), 1);
-    setenv("KIT_SHOTS", "1,3,bad,,12", 1);
+    const std::string there = temp("shots"), deep = temp("new") + "/and deeper/ゲーム";
+    ASSERT_EQ(mkdir(there.c_str(), 0755), 0);
+    for (const std::string& dir : {there, deep}) {
+        setenv("KIT_SHOT_DIR", dir.c_str(), 1);
+        setenv("KIT_SHOTS", "1,3,bad,,12", 1);
+        ASSERT_EQ(StartLibrary(), 0);
+        for (int i = 0; i < 5; ++i) PresentBackBuffer();
+        EndLibrary();
+        for (int n = 0; n < 5; ++n) {
+            char name[32];
+            snprintf(name, sizeof name, "/frame-%06d.png", n);
+            const bool want = n == 1 || n == 3;
+            EXPECT_EQ(access((dir + name).c_str(), F_OK) == 0, want) << dir << name;
+        }
+    }
+    const std::string blocked = temp("a file");
+    FILE* f = fopen(blocked.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    setenv("KIT_SHOT_DIR", (blocked + "/shots").c_str(), 1);
+    setenv("KIT_SHOTS", "1,3", 1);
+    testing::internal::CaptureStderr();
     ASSERT_EQ(StartLibrary(), 0);
     for (int i = 0; i < 5; ++i) PresentBackBuffer();
     EndLibrary();
-    for (int n = 0; n < 5; ++n) {
-        char name[32];
-        snprintf(name, sizeof name, "/frame-%06d.png", n);
-        const bool want = n == 1 || n == 3;
-        EXPECT_EQ(access((dir + name).c_str(), F_OK) == 0, want) << name;
-    }
-    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kit: KIT_SHOT_DIR " + blocked + "/shots could not be made"), std::string::npos) << said;
+    EXPECT_NE(said.find(blocked + " is not a folder"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Core, LocalTimeFromTheEnvironmentOrTheClock) {
