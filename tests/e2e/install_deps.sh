@@ -13,8 +13,8 @@ trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*" >&2; exit 1; }
 script=$src/scripts/install-deps
 cross=g++-aarch64-linux-gnu cross_re='g\+\+-aarch64-linux-gnu'
-test_pkgs="googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils time $cross"
-test_re="(googletest|libgtest-dev|libbenchmark-dev|clang|xvfb|xauth|x11-utils|time|$cross_re)"
+test_pkgs="googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils time git $cross"
+test_re="(googletest|libgtest-dev|libbenchmark-dev|clang|xvfb|xauth|x11-utils|time|git|$cross_re)"
 
 # machine NAME UID ARCH INSTALLED LACKS SUDO: a PATH of its own with grep, awk, env and stubs, each
 # noting its call and the front end it saw. An empty ARCH means no dpkg, apt-get or dpkg-query.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <climits>
 #include <cstdio>
@@ -314,11 +315,14 @@ class ScopedEnv {
 // A display nobody serves is no display: SDL must not stand in its offscreen driver, which would
 // run unseen and hold the title's lock.
 TEST_F(Core, ADisplayNobodyServesFailsTheStartAndNamesIt) {
+    // Its lock file (one is taken before the display is tried) in the run's own scratch folder.
+    const std::string runtime = temp("runtime");
+    ASSERT_TRUE(mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST);
     int n = 7000 + getpid() % 2000;
     while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
     const std::string display = ":" + std::to_string(n);
     ScopedEnv headless("KIT_HEADLESS", nullptr), x("DISPLAY", display.c_str()), w("WAYLAND_DISPLAY", nullptr),
-        driver("SDL_VIDEODRIVER", nullptr), run("XDG_RUNTIME_DIR", testing::TempDir().c_str());
+        driver("SDL_VIDEODRIVER", nullptr), run("XDG_RUNTIME_DIR", runtime.c_str());
     const std::string title = "kit display test " + std::to_string(getpid());
     SetWindowTitle(title.c_str());
     testing::internal::CaptureStderr();
