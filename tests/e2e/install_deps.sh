@@ -92,8 +92,9 @@ amd64 no cross    |0   |amd64|all-but-cross|                      |   |test|0  |
 "
 trim() { local v=${1#"${1%%[! ]*}"}; printf '%s' "${v%"${v##*[! ]}"}"; }
 ran=0
-# Every case in English and in German: the words apt prints must not decide what is installed.
-for lang in C.UTF-8 de_DE.UTF-8; do
+# Every case on a German desktop: apt's words there are German, and install-deps must read them in
+# the C locale (the stub's English) to tell what is installed and what the archive has.
+for lang in de_DE.UTF-8; do
 while IFS='|' read -r name uid arch installed lacks sudo mode rc checks; do
   name=$(trim "$name")
   [ -n "$name" ] || continue
