@@ -21,11 +21,13 @@ cmake -S . -B "$tmp/debug" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Debug
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$tmp/debug/CMakeCache.txt" || fail "a Debug build type given was not kept"
 
 # 2. The tests' configure, as make test runs it, with GoogleTest out of sight: it fails, and says
-# so in one line on the error stream.
+# so in one line on the error stream (and names nothing else: under a TMPDIR with a quote in it,
+# CMake itself would miss every library).
 options=$(make -n --no-print-directory build-test -o deps-test TEST_BUILD="$tmp/tests" | grep -o -- '-DKIT_REQUIRE_GTEST=ON' || true)
 [ -n "$options" ] || fail "make build-test does not ask for GoogleTest"
 rc=0
-bash scripts/cmake-build "$tmp/tests" 1 -DKIT_REQUIRE_GTEST=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+mkdir "$tmp/it's tmp"
+TMPDIR="$tmp/it's tmp" bash scripts/cmake-build "$tmp/tests" 1 -DKIT_REQUIRE_GTEST=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   no_such_target >"$tmp/out" 2>"$tmp/err" || rc=$?
 [ $rc -ne 0 ] || fail "the tests' configure passed without GoogleTest"
 [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'GoogleTest is not installed' "$tmp/err" ||
