@@ -13,7 +13,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The Makefile's folder of scripts works in the source folder, as make does.
 cd "$src"
 
-# 1. No build type given: Release; one given: that one.
+# 1. No build type given: Release; one given: that one. (CMake itself finds no library under a
+# TMPDIR with a quote in it; scripts/cmake-build steps round that, a bare cmake gets /tmp here.)
+case ${TMPDIR:-} in *[\'\"\\]*) export TMPDIR=/tmp ;; esac
 cmake -S . -B "$tmp/plain" -G Ninja -DBUILD_TESTING=OFF >/dev/null || fail "the plain configure failed"
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$tmp/plain/CMakeCache.txt" ||
   fail "no build type given, the cache has: $(grep '^CMAKE_BUILD_TYPE' "$tmp/plain/CMakeCache.txt")"
