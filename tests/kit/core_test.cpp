@@ -387,6 +387,10 @@ int child_lock(const std::string& title) {
 }
 
 TEST(TitleLock, ASecondCopyWithTheSameTitleIsRefused) {
+    // The lock files (they outlive the lock) in the run's own scratch folder.
+    const std::string runtime = temp("lock-runtime");
+    ASSERT_TRUE(mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST);
+    ScopedEnv run("XDG_RUNTIME_DIR", runtime.c_str());
     const std::string title = "kit lock test " + std::to_string(getpid()), other = title + " other";
     const int fd = kit::lock_title(title);
     ASSERT_GE(fd, 0);
