@@ -1,4 +1,6 @@
 # The front door: `make run` plays cardbattle, `make story` plays storyscene, `make test` tests.
+# A plain `make` builds what `make run` builds and names the commands.
+.DEFAULT_GOAL := all
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 RUN_BUILD := build
@@ -6,12 +8,23 @@ TEST_BUILD := build/test
 SAN_BUILD := build/sanitize
 PLAY := play
 
-.PHONY: deps deps-test build build-test build-sanitize assets run story test test-sanitize-play test-sanitize soak fuzz bench clean
+# q,TEXT: TEXT as one shell word, whatever it holds (spaces, quotes, any letters): the checkout may
+# sit in any folder, and CURDIR is its path.
+q = '$(subst ','\'',$(1))'
 
-# Playing needs the build's packages; testing, benchmarking and fuzzing the tests' too.
+.PHONY: all deps deps-test build build-test build-sanitize assets run story test test-sanitize-play test-sanitize soak fuzz bench clean
+
+all: assets
+	@echo "Built into $(RUN_BUILD)/bin. make run plays cardbattle, make story plays storyscene, make test runs the tests."
+
+# Playing needs the build's packages; testing, benchmarking and fuzzing the tests' too. First, the
+# folders this make writes: one that a `sudo make` left to root is named with the command that
+# mends it, before Ninja stops on it without a word.
 deps:
+	@bash scripts/check-folders $(call q,$(RUN_BUILD)) $(call q,$(PLAY))
 	@bash scripts/install-deps play
 deps-test:
+	@bash scripts/check-folders $(call q,$(RUN_BUILD)) $(call q,$(TEST_BUILD)) $(call q,$(SAN_BUILD))
 	@bash scripts/install-deps test
 
 # Configures only when the build folder's cache lacks an option; an up-to-date build prints nothing.
@@ -20,26 +33,29 @@ CMAKE_BUILD := bash scripts/cmake-build
 # Playing builds the programs and the asset generator alone (CMake's target "programs"), and no
 # test (BUILD_TESTING).
 build: deps
-	@$(CMAKE_BUILD) $(RUN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF programs
+	@$(CMAKE_BUILD) $(call q,$(RUN_BUILD)) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF programs
 
 # The test builds are optimised lightly: they are built on every run, and -O2 with full debug
 # information doubles the time `make test` spends compiling.
 build-test: deps-test
-	@$(CMAKE_BUILD) $(TEST_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
-	  -DKIT_ASSERTS=ON
+	@$(CMAKE_BUILD) $(call q,$(TEST_BUILD)) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
+	  -DKIT_ASSERTS=ON $(TEST_OPTIONS)
 
 assets: build
-	@bash scripts/prepare-play $(RUN_BUILD) $(PLAY)
+	@bash scripts/prepare-play $(call q,$(RUN_BUILD)) $(call q,$(PLAY))
 
 run: assets
-	@cd $(PLAY) && $(CURDIR)/$(RUN_BUILD)/bin/cardbattle
+	@cd $(call q,$(PLAY)) && $(call q,$(CURDIR)/$(RUN_BUILD)/bin/cardbattle)
 
 story: assets
-	@cd $(PLAY) && $(CURDIR)/$(RUN_BUILD)/bin/storyscene
+	@cd $(call q,$(PLAY)) && $(call q,$(CURDIR)/$(RUN_BUILD)/bin/storyscene)
 
-SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON
+# The test builds want their suites: without GoogleTest they stop at the configure, naming it.
+TEST_OPTIONS := -DKIT_REQUIRE_GTEST=ON
+SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKIT_ASSERTS=ON -DKIT_SANITIZE=ON \
+  $(TEST_OPTIONS)
 build-sanitize: deps-test
-	@$(CMAKE_BUILD) $(SAN_BUILD) $(JOBS) $(SAN_OPTIONS)
+	@$(CMAKE_BUILD) $(call q,$(SAN_BUILD)) $(JOBS) $(SAN_OPTIONS)
 
 # The suites, then the programs again under ASan and UBSan where outside input reaches them: the
 # short soak, the random clicks, the faults and the whole game. `make test-sanitize` runs every
@@ -48,22 +64,22 @@ build-sanitize: deps-test
 SAN_ENV := ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 SAN_PLAY_TARGETS := cardbattle storyscene soak make_assets rename_crash
 test: build-test
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(call q,$(TEST_BUILD)) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-sanitize-play
 
 test-sanitize-play: deps-test
-	@$(CMAKE_BUILD) $(SAN_BUILD) $(JOBS) $(SAN_OPTIONS) $(SAN_PLAY_TARGETS)
-	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 \
+	@$(CMAKE_BUILD) $(call q,$(SAN_BUILD)) $(JOBS) $(SAN_OPTIONS) $(SAN_PLAY_TARGETS)
+	cd $(call q,$(SAN_BUILD)) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 \
 	  -R '^(soak_short|e2e_random_clicks|e2e_faults|e2e_whole_game)$$'
 
 test-sanitize: build-sanitize
-	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(call q,$(SAN_BUILD)) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The whole game under random input for 200,000 frames (eight seeds of 25,000 side by side),
 # under ASan and UBSan, with the state checked after every frame.
 SOAK_FRAMES ?= 25000
 soak: build-sanitize
-	@SOAK_REQUIRE_ALL_SCENES=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(abspath $(SAN_BUILD))/bin $(SOAK_FRAMES) 1 2 3 4 5 6 7 8
+	@SOAK_REQUIRE_ALL_SCENES=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash tests/soak/run.sh $(call q,$(SAN_BUILD)/bin) $(SOAK_FRAMES) 1 2 3 4 5 6 7 8
 
 # A minute each (FUZZ_SECONDS) of fuzzing the BMP decoder, the save loader, the replay reader and
 # the sound loader (clang's libFuzzer, ASan, UBSan); any report fails it, leaks and UBSan's
@@ -75,7 +91,7 @@ SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator
 # The compiler by its full path, as CMake's cache keeps it, so an unchanged build is not configured again.
 FUZZ_CXX = $(or $(shell command -v clang++ 2>/dev/null),clang++)
 fuzz: deps-test
-	@$(CMAKE_BUILD) build/fuzz $(JOBS) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@$(CMAKE_BUILD) build/fuzz $(JOBS) -DCMAKE_CXX_COMPILER=$(call q,$(FUZZ_CXX)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON bmp_fuzz save_fuzz replay_fuzz sound_fuzz
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus build/fuzz/replay-corpus build/fuzz/sound-corpus build/fuzz/artifacts
 	$(FUZZ_ENV) build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
@@ -89,21 +105,21 @@ fuzz: deps-test
 # shares the play build, and so its options.
 BENCH_PLAY := $(RUN_BUILD)/bench-play
 bench: deps-test
-	@$(CMAKE_BUILD) $(RUN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKIT_BENCH=ON \
+	@$(CMAKE_BUILD) $(call q,$(RUN_BUILD)) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKIT_BENCH=ON \
 	  kit_bench plain_sdl_start programs
-	@rm -rf $(BENCH_PLAY) && bash scripts/prepare-play $(RUN_BUILD) $(BENCH_PLAY)
-	cd $(BENCH_PLAY) && KIT_BENCH_SOURCE=$(CURDIR) KIT_BENCH_GAME=$(CURDIR)/$(RUN_BUILD)/bin/cardbattle \
+	@rm -rf $(call q,$(BENCH_PLAY)) && bash scripts/prepare-play $(call q,$(RUN_BUILD)) $(call q,$(BENCH_PLAY))
+	cd $(call q,$(BENCH_PLAY)) && KIT_BENCH_SOURCE=$(call q,$(CURDIR)) KIT_BENCH_GAME=$(call q,$(CURDIR)/$(RUN_BUILD)/bin/cardbattle) \
 	  ../bin/kit_bench $(BENCH_ARGS)
-	@cd $(BENCH_PLAY) && rm -f hako.dat && KIT_HEADLESS=1 KIT_SEED=11 KIT_REPLAY=$(CURDIR)/tests/replays/first_battle.txt \
+	@cd $(call q,$(BENCH_PLAY)) && rm -f hako.dat && KIT_HEADLESS=1 KIT_SEED=11 KIT_REPLAY=$(call q,$(CURDIR)/tests/replays/first_battle.txt) \
 	  /usr/bin/time -f "peak memory, the first battle's replay (map, intro, battle): %M KiB" \
 	  ../bin/cardbattle 2>&1 | grep '^peak memory'
-	@rm -rf $(BENCH_PLAY)/made && /usr/bin/time -o $(BENCH_PLAY)/made.time \
+	@rm -rf $(call q,$(BENCH_PLAY)/made) && /usr/bin/time -o $(call q,$(BENCH_PLAY)/made.time) \
 	  -f "the assets' generation (make_assets): %U s of processor time, %e s in all" \
-	  $(RUN_BUILD)/bin/make_assets $(BENCH_PLAY)/made >/dev/null && cat $(BENCH_PLAY)/made.time
-	@rm -f $(BENCH_PLAY)/run.time && for i in 1 2 3; do \
-	  KIT_HEADLESS=1 KIT_FRAMES=1 /usr/bin/time -a -o $(BENCH_PLAY)/run.time -f %e \
-	    $(MAKE) --no-print-directory run PLAY=$(BENCH_PLAY) >/dev/null 2>&1 || exit 1; done && \
-	  echo "an up-to-date make run, to the game's exit after one frame (headless): $$(sort -n $(BENCH_PLAY)/run.time | sed -n 2p) s, the median of three"
+	  $(call q,$(RUN_BUILD)/bin/make_assets) $(call q,$(BENCH_PLAY)/made) >/dev/null && cat $(call q,$(BENCH_PLAY)/made.time)
+	@rm -f $(call q,$(BENCH_PLAY)/run.time) && for i in 1 2 3; do \
+	  KIT_HEADLESS=1 KIT_FRAMES=1 /usr/bin/time -a -o $(call q,$(BENCH_PLAY)/run.time) -f %e \
+	    $(MAKE) --no-print-directory run PLAY=$(call q,$(BENCH_PLAY)) >/dev/null 2>&1 || exit 1; done && \
+	  echo "an up-to-date make run, to the game's exit after one frame (headless): $$(sort -n $(call q,$(BENCH_PLAY)/run.time) | sed -n 2p) s, the median of three"
 
 clean:
-	rm -rf $(RUN_BUILD)
+	rm -rf $(call q,$(RUN_BUILD))

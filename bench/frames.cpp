@@ -26,8 +26,9 @@ namespace {
 }
 
 std::string write_replay(const char* text) {
-    char path[] = "/tmp/kit-bench-replay-XXXXXX";
-    const int fd = mkstemp(path);
+    const char* tmp = getenv("TMPDIR");
+    std::string path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/kit-bench-replay-XXXXXX";
+    const int fd = mkstemp(&path[0]);
     if (fd < 0) fail("no temporary replay file");
     if (write(fd, text, strlen(text)) != (ssize_t)strlen(text)) fail("replay file not written");
     close(fd);

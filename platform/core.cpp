@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -171,6 +172,29 @@ void release_signals() {
     for (bool& c : g_signal_caught) c = false;
 }
 
+// The screenshots' folder, made as mkdir -p makes it (a replay recorded into a new folder); a
+// folder that cannot be made is said once here, and no shot is tried.
+bool make_shot_folder(const std::string& dir) {
+    std::string part;
+    for (size_t at = 0; at <= dir.size(); ++at) {
+        if (at < dir.size() && dir[at] != '/') continue;
+        part = dir.substr(0, at);
+        if (part.empty()) continue;
+        struct stat st;
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            log_line("KIT_SHOT_DIR %s could not be made (%s), so no screenshot is written", dir.c_str(),
+                     strerror(errno));
+            return false;
+        }
+        if (stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            log_line("KIT_SHOT_DIR %s could not be made (%s is not a folder), so no screenshot is written",
+                     dir.c_str(), part.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool close_requested() { return g_signal_state.load() != SIGNAL_NONE; }
@@ -314,6 +338,7 @@ int start_with(const Config& c) {
     input_reset();
     if (!c.replay_file.empty()) input_load_replay(c.replay_file);
     input_on_present(0);
+    if (!c.shot_dir.empty() && !c.shots.empty() && !make_shot_folder(c.shot_dir)) g_config.shot_dir.clear();
     g_frame_log = open_log(c.frame_log, "frame log");
     g_sound_log = open_log(c.sound_log, "sound log");
     ClearDrawTarget();

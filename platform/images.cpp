@@ -155,7 +155,7 @@ void release_images() {
 bool write_png(const char* path, const uint32_t* px, int w, int h) {
     FILE* f = fopen(path, "wb");
     if (!f) {
-        log_line("screenshot %s could not be created", path);
+        log_line("screenshot %s could not be created: %s", path, strerror(errno));
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

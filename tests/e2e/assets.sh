@@ -6,6 +6,7 @@ set -euo pipefail
 bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 TIMEFORMAT="make_assets: %U s of processor time, %R s in all"

@@ -10,6 +10,7 @@ GAME="$BIN_DIR/cardbattle"
 [ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
 source "$SOURCE_DIR/tests/e2e/program_checks.bash"
@@ -34,7 +35,7 @@ run() {
     (cd "$WORK/play" && KIT_REPLAY="$SOURCE_DIR/tests/replays/cardbattle_walk.txt" KIT_FRAMES=1000 \
         KIT_FRAME_LOG="$WORK/$1.frames" KIT_SOUND_LOG="$WORK/$1.sounds" "$GAME" 2>"$WORK/$1.err")
 }
-run a || { cat "$WORK/a.err"; fail "the replay exited $?"; }
+run a || { rc=$?; cat "$WORK/a.err"; fail "the replay exited $rc"; }
 run b || fail "the second replay exited $?"
 cmp -s "$WORK/a.frames" "$WORK/b.frames" || { diff "$WORK/a.frames" "$WORK/b.frames" | head; fail "frame logs differ"; }
 cmp -s "$WORK/a.sounds" "$WORK/b.sounds" || fail "sound logs differ"

@@ -11,7 +11,8 @@ GAME="$BIN_DIR/cardbattle"
 STORY="$BIN_DIR/storyscene"
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
-trap 'rm -rf "$WORK"' EXIT
+trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 REPLAYS="$SOURCE_DIR/tests/replays"
 source "$SOURCE_DIR/tests/e2e/program_checks.bash"
@@ -83,7 +84,7 @@ chmod u+w "$WORK/readonly"
 folder rosave
 chmod 0444 "$WORK/rosave/hako.txt"
 [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$WORK/rosave"
-as_player rosave "$REPLAYS/box_tour.txt" 600 || { tail "$WORK/rosave.err"; fail "a read-only save: exit $?"; }
+as_player rosave "$REPLAYS/box_tour.txt" 600 || { rc=$?; tail "$WORK/rosave.err"; fail "a read-only save: exit $rc"; }
 save_whole rosave || fail "a read-only save: it changed"
 [ "$(stat -c %a "$WORK/rosave/hako.txt")" = 444 ] || fail "a read-only save: its mode is now $(stat -c %a "$WORK/rosave/hako.txt")"
 told rosave || fail "a read-only save: the skipped save was not reported"
@@ -94,7 +95,10 @@ told rosave || fail "a read-only save: the skipped save was not reported"
 SHIM="$BIN_DIR/librename_crash.so"
 [ -f "$SHIM" ] || fail "missing $SHIM"
 folder cut
-(cd "$WORK/cut" && KIT_REPLAY="$REPLAYS/box_tour.txt" KIT_FRAMES=600 LD_PRELOAD="$SHIM" "$GAME" 2>"$WORK/cut.err")
+# LD_PRELOAD splits at spaces and colons and knows no quoting: the shim goes in by a path relative
+# to the play folder, whatever the build folder's path holds.
+cp "$SHIM" "$WORK/librename_crash.so"
+(cd "$WORK/cut" && KIT_REPLAY="$REPLAYS/box_tour.txt" KIT_FRAMES=600 LD_PRELOAD=../librename_crash.so "$GAME" 2>"$WORK/cut.err")
 rc=$?
 [ $rc -eq 9 ] || { tail "$WORK/cut.err"; fail "the cut-off save: the game did not die at the rename (exit $rc)"; }
 save_whole cut || fail "the cut-off save: the old save changed"
@@ -126,7 +130,7 @@ for f in $GAME_FILES; do
     for kind in truncated garbage; do
         folder damaged
         damage "$WORK/damaged/$f" $kind
-        play damaged "$REPLAYS/first_battle.txt" 200 || { tail "$WORK/damaged.err"; fail "a $kind $f: exit $?"; }
+        play damaged "$REPLAYS/first_battle.txt" 200 || { rc=$?; tail "$WORK/damaged.err"; fail "a $kind $f: exit $rc"; }
         save_whole damaged || fail "a $kind $f: the save changed"
         tried=$((tried + 1))
     done
@@ -169,7 +173,7 @@ save_whole closed || fail "closed in the box: the save changed"
 # runs and ends as ever.
 mkdir "$WORK/empty"
 for prog in "$GAME" "$STORY"; do
-    (cd "$WORK/empty" && KIT_FRAMES=30 "$prog" 2>"$WORK/empty.err") || fail "an empty folder: $(basename "$prog") exit $?"
+    (cd "$WORK/empty" && KIT_FRAMES=30 "$prog" 2>"$WORK/empty.err") || { rc=$?; fail "an empty folder: $(basename "$prog") exit $rc"; }
     lines=$(grep -c 'not in\|not there\|did not load' "$WORK/empty.err")
     [ "$lines" -le 3 ] || { cat "$WORK/empty.err"; fail "an empty folder: $lines lines about missing files"; }
     grep -qF "$WORK/empty" "$WORK/empty.err" || { cat "$WORK/empty.err"; fail "an empty folder: the folder is not named"; }
@@ -217,7 +221,7 @@ done
 WORK=$WORK GAME=$GAME on_display bash -c '
     unset KIT_HEADLESS
     cd "$WORK/display" && SDL_AUDIODRIVER=dummy KIT_FRAMES=5 "$GAME" 2>"$WORK/display-real.err"' ||
-    { tail "$WORK/display-real.err"; fail "the real start after an unserved display: exit $?"; }
+    { rc=$?; tail "$WORK/display-real.err"; fail "the real start after an unserved display: exit $rc"; }
 tried=$((tried + 1))
 
 # 9. No audio device, in a real window on a virtual display.
@@ -225,7 +229,7 @@ folder noaudio
 WORK=$WORK GAME=$GAME REPLAY="$REPLAYS/first_battle.txt" on_display bash -c '
     unset KIT_HEADLESS
     cd "$WORK/noaudio" && SDL_AUDIODRIVER=no_such_driver KIT_REPLAY="$REPLAY" KIT_FRAMES=200 "$GAME" 2>"$WORK/noaudio.err"' ||
-    { tail "$WORK/noaudio.err"; fail "no audio device: exit $?"; }
+    { rc=$?; tail "$WORK/noaudio.err"; fail "no audio device: exit $rc"; }
 grep -qi audio "$WORK/noaudio.err" || fail "no audio device: the kit did not log it"
 save_whole noaudio || fail "no audio device: the save changed"
 tried=$((tried + 1))

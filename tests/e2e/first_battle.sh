@@ -9,6 +9,7 @@ GAME="$BIN_DIR/cardbattle"
 [ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 
 export XDG_RUNTIME_DIR="$WORK"
@@ -21,7 +22,7 @@ run() {  # name local-time
     (cd "$WORK/play" && KIT_LOCAL_TIME="$2" KIT_REPLAY="$SOURCE_DIR/tests/replays/first_battle.txt" \
         KIT_FRAMES=1000 KIT_FRAME_LOG="$WORK/$1.frames" KIT_SOUND_LOG="$WORK/$1.sounds" "$GAME" 2>"$WORK/$1.err")
 }
-run a "2026-03-04 12:10:00" || { cat "$WORK/a.err"; fail "the replay exited $?"; }
+run a "2026-03-04 12:10:00" || { rc=$?; cat "$WORK/a.err"; fail "the replay exited $rc"; }
 run b "2026-03-04 12:10:00" || fail "the second replay exited $?"
 cmp -s "$WORK/a.frames" "$WORK/b.frames" || { diff "$WORK/a.frames" "$WORK/b.frames" | head; fail "frame logs differ"; }
 cmp -s "$WORK/a.sounds" "$WORK/b.sounds" || fail "sound logs differ"

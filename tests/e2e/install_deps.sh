@@ -9,11 +9,12 @@ set -euo pipefail
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*" >&2; exit 1; }
 script=$src/scripts/install-deps
 cross=g++-aarch64-linux-gnu cross_re='g\+\+-aarch64-linux-gnu'
-test_pkgs="googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils time $cross"
-test_re="(googletest|libgtest-dev|libbenchmark-dev|clang|xvfb|xauth|x11-utils|time|$cross_re)"
+test_pkgs="googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils time git $cross"
+test_re="(googletest|libgtest-dev|libbenchmark-dev|clang|xvfb|xauth|x11-utils|time|git|$cross_re)"
 
 # machine NAME UID ARCH INSTALLED LACKS SUDO: a PATH of its own with grep, awk, env and stubs, each
 # noting its call and the front end it saw. An empty ARCH means no dpkg, apt-get or dpkg-query.
@@ -46,9 +47,14 @@ machine() {
       case $p in -*) continue ;; esac
       case $absent in " * ") ;; *" $p "*) ;; *) echo "install ok installed $p" ;; esac
     done'
+  # It speaks the user's language, as the real one does.
   stub apt-cache "lacks=' $5 '" '[ "$1" = policy ] || exit 1; shift
     for p; do
-      case $lacks in *" $p "*) ;; *) printf "%s:\n  Installed: (none)\n  Candidate: 1.0\n" "$p" ;; esac
+      case $lacks in *" $p "*) continue ;; esac
+      case ${LC_ALL:-${LC_MESSAGES:-${LANG:-}}} in
+      de*) printf "%s:\n  Installiert:           (keine)\n  Installationskandidat: 1.0\n" "$p" ;;
+      *) printf "%s:\n  Installed: (none)\n  Candidate: 1.0\n" "$p" ;;
+      esac
     done'
   stub apt-get "lacks=' $5 '" '[ "$1" = install ] || exit 0
     for p; do
@@ -86,14 +92,21 @@ amd64 no cross    |0   |amd64|all-but-cross|                      |   |test|0  |
 "
 trim() { local v=${1#"${1%%[! ]*}"}; printf '%s' "${v%"${v##*[! ]}"}"; }
 ran=0
+# Every case on a German desktop: apt's words there are German, and install-deps must read them in
+# the C locale (the stub's English) to tell what is installed and what the archive has.
+for lang in de_DE.UTF-8; do
 while IFS='|' read -r name uid arch installed lacks sudo mode rc checks; do
   name=$(trim "$name")
   [ -n "$name" ] || continue
   dir=${name//[ ,]/_}
+  rm -rf "${tmp:?}/$dir"
   machine "$dir" "$(trim "$uid")" "$(trim "$arch")" "$(trim "$installed")" "$(trim "$lacks")" "$(trim "$sudo")"
   : >"$tmp/calls"
   got=0
-  env -u DEBIAN_FRONTEND PATH="$tmp/$dir" /bin/bash "$script" "$(trim "$mode")" >"$tmp/out" 2>&1 || got=$?
+  name="$name ($lang)"
+  env -u DEBIAN_FRONTEND -u LANGUAGE PATH="$tmp/$dir" LANG=$lang LC_ALL=$lang /bin/bash "$script" "$(trim "$mode")" >"$tmp/said" 2>&1 || got=$?
+  # A machine here may lack the German locale itself, which bash then mentions.
+  grep -v 'warning: setlocale: ' "$tmp/said" >"$tmp/out" || true
   [ "$got" = "$(trim "$rc")" ] || fail "$name: exit $got, not $(trim "$rc"): $(cat "$tmp/out")"
   IFS=';' read -ra list <<<"$checks"
   for check in "${list[@]}"; do
@@ -112,5 +125,6 @@ while IFS='|' read -r name uid arch installed lacks sudo mode rc checks; do
   done
   ran=$((ran + 1))
 done <<<"$cases"
+done
 [ $ran -gt 0 ] || fail "no case ran"
 echo "install-deps: ok"

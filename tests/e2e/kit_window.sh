@@ -11,7 +11,10 @@ PROBE="$BIN_DIR/kit_window_probe"
 [ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 export PROBE WORK
+# The title's lock file (it outlives the lock) in a folder of our own.
+export XDG_RUNTIME_DIR="$WORK"
 # In a sanitizer build, X11 and D-Bus inside SDL leave allocations that are not ours to free.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A title of its own, so parallel runs of this test do not lock each other out.

@@ -24,9 +24,14 @@ skip() {
 # on_display COMMAND...: runs it on a virtual X display of its own. The server must not reset
 # when its last client leaves (a window opened in that moment fails to connect), and SDL must not
 # then fall back to its offscreen driver, where no window would ever appear.
+# xvfb-run hands its authority file to Xvfb unquoted: under a TMPDIR with a space in its path no
+# client could connect, so xvfb-run alone gets /tmp then; COMMAND keeps the caller's TMPDIR.
 on_display() {
     command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (xvfb), so the checks in a real window cannot run"
-    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"
+    local tmp=${TMPDIR:-/tmp} keep=()
+    case $tmp in *[[:space:]]*) tmp=/tmp ;; esac
+    [ -z "${TMPDIR+set}" ] || keep=(TMPDIR="$TMPDIR")
+    TMPDIR=$tmp SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" env "${keep[@]}" "$@"
 }
 
 # check_exits PROGRAM DIR: Escape ends it after the frame's present, a closed window before it;

@@ -6,6 +6,7 @@ set -u
 BIN_DIR=$1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 
 mkdir "$WORK/play"

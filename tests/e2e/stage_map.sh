@@ -10,6 +10,7 @@ GAME="$BIN_DIR/cardbattle"
 [ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
 
@@ -30,7 +31,7 @@ tour() {
     [ $# -ge 2 ] && printf '%s' "$2" >"$dir/hako.txt"
     (cd "$dir" && KIT_REPLAY="$SOURCE_DIR/tests/replays/stage_map_tour.txt" KIT_FRAMES=1000 \
         KIT_FRAME_LOG="$WORK/$1.frames" KIT_SOUND_LOG="$WORK/$1.sounds" "$GAME" 2>"$WORK/$1.err") ||
-        { cat "$WORK/$1.err"; fail "the tour with save '$1' exited $?"; }
+        { rc=$?; cat "$WORK/$1.err"; fail "the tour with save '$1' exited $rc"; }
 }
 # map_frame NAME: the hash of the first map frame (presents 0 to 6 are the loading screen).
 map_frame() { awk '$1 == 7 { print $2 }' "$WORK/$1.frames"; }

@@ -11,6 +11,7 @@ GAME="$BIN_DIR/cardbattle"
 [ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 
 export XDG_RUNTIME_DIR="$WORK"

@@ -523,7 +523,9 @@ TEST_F(BattleScreenTest, TheTargetColumnWithThePreviewOfSkill28) {
     run_frames(2);  // the column's frame follows the kind the panel settled a frame before
     ASSERT_EQ(action.current_skill, 28);
     ASSERT_EQ(action.effect_kind, EFFECT_PICK_TARGET);
-    ASSERT_TRUE(KitTestWritePng("/tmp/battle_input_target_column.png"));
+    const test_folder::Scratch shots("hud-test");
+    ASSERT_TRUE(shots.made());
+    ASSERT_TRUE(KitTestWritePng((shots / "battle_input_target_column.png").c_str()));
     EXPECT_TRUE(white_in(360, 480, 270, 470)) << "the target column";
     EXPECT_TRUE(white_in(152, 340, 275, 335)) << "the description";
 }
@@ -535,7 +537,9 @@ TEST_F(BattleScreenTest, AFireSkillUnderTheSealWithItsAmountRows) {
     ASSERT_EQ(action.current_skill, 2);
     EXPECT_EQ(action.effect_kind, EFFECT_SEALED);
     EXPECT_EQ(action.planned_amount, 10);
-    ASSERT_TRUE(KitTestWritePng("/tmp/battle_input_sealed_fire.png"));
+    const test_folder::Scratch shots("hud-test");
+    ASSERT_TRUE(shots.made());
+    ASSERT_TRUE(KitTestWritePng((shots / "battle_input_sealed_fire.png").c_str()));
     EXPECT_TRUE(white_in(152, 300, 435, 470)) << "rows 8 and 9";
     EXPECT_FALSE(white_in(400, 480, 270, 470)) << "no target column";
 }

@@ -16,7 +16,8 @@ constexpr const char* effect_file = "mecha10.wav";
 
 // effect_sound loaded from a silent stand-in of the game's file name.
 void load_effect_sound() {
-    char dir[] = "/tmp/list-effect-sounds-XXXXXX";
+    std::string dir_name = test_folder::temp_root() + "/list-effect-sounds-XXXXXX";
+    char* dir = &dir_name[0];
     if (mkdtemp(dir) == nullptr) return;
     const std::string path = std::string(dir) + "/" + effect_file;
     char cwd[4096];
@@ -747,7 +748,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DispelSparkTest,
 // --- on the built pictures, kept for looking at ---
 
 TEST_F(ListEffectTest, ScreensOfADispelAndAShuffle) {
-    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    ASSERT_TRUE(battle_test::load_built_assets()) << "the built pictures and sounds could not be made or loaded";
     text_colour = MakeColor(255, 255, 255);
     blue_colour = MakeColor(45, 135, 255);
     SetDefaultFontSize(12);

@@ -715,7 +715,7 @@ TEST_F(OverlayTest, TheLabelBubbleIsFiveWideAroundTheName) {
 // A battle frame on the built pictures: the player has chosen the attack of slot 1 over a hit
 // the opponent nullified, the damage and heal numbers still rising, the first-move words up.
 TEST_F(BattleTest, OverlayScreen) {
-    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    ASSERT_TRUE(battle_test::load_built_assets()) << "the built pictures and sounds could not be made or loaded";
     text_colour = MakeColor(255, 255, 255);
     blue_colour = MakeColor(45, 135, 255);
     SetDefaultFontSize(12);
@@ -754,7 +754,7 @@ namespace {
 // The centre's trigger of 62 swinging, the seals over both figures and a three-place damage
 // number over the opponent, in the first turn the player opens.
 TEST_F(BattleTest, OverlayScreenOfTheCentreTrigger) {
-    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    ASSERT_TRUE(battle_test::load_built_assets()) << "the built pictures and sounds could not be made or loaded";
     text_colour = MakeColor(255, 255, 255);
     blue_colour = MakeColor(45, 135, 255);
     SetDefaultFontSize(12);

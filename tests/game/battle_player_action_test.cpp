@@ -22,7 +22,8 @@ constexpr int opponent_box_x = 545, opponent_box_y = 215;
 // "smoke00.wav" and "buble02.wav" from stand-in files named as the game's, so that the sounds of
 // a hit can be told apart.
 void load_hit_sounds() {
-    char dir[] = "/tmp/player-hit-sounds-XXXXXX";
+    std::string dir_name = test_folder::temp_root() + "/player-hit-sounds-XXXXXX";
+    char* dir = &dir_name[0];
     char cwd[4096];
     if (mkdtemp(dir) == nullptr || getcwd(cwd, sizeof cwd) == nullptr || chdir(dir) != 0) return;
     if (battle_test::write_silent_wav("smoke00.wav")) damage_sound = LoadSoundFile("smoke00.wav", 3, -1);
@@ -814,7 +815,7 @@ TEST_F(AttackPictureTest, CometStatueAndCreature) {
 // --- on the built pictures, kept for looking at ---
 
 TEST_F(PlayerAttackTest, ScreensOfFlightsAndADrain) {
-    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    ASSERT_TRUE(battle_test::load_built_assets()) << "the built pictures and sounds could not be made or loaded";
     text_colour = MakeColor(255, 255, 255);
     SetDefaultFontSize(12);
     const std::string dir = std::string(BIN_DIR) + "/../screenshots";

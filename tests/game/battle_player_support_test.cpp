@@ -563,7 +563,7 @@ TEST_F(SupportTest, OpponentsWholeFieldShowsItsCentrePictureFirst) {
 // --- on the built pictures, kept for looking at ---
 
 TEST_F(BattleTest, ScreensOfAHealADarkSkyAndASacrifice) {
-    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    ASSERT_TRUE(battle_test::load_built_assets()) << "the built pictures and sounds could not be made or loaded";
     text_colour = MakeColor(255, 255, 255);
     blue_colour = MakeColor(45, 135, 255);
     SetDefaultFontSize(12);

@@ -23,6 +23,7 @@
 #include "kit_testing.h"
 #include "start_up.h"
 #include "state.h"
+#include "test_folder.h"
 
 namespace battle_test {
 
@@ -96,8 +97,9 @@ inline bool write_silent_wav(const std::string& path) {
 // damage_sound and heal_sound loaded from stand-in files named as the game's, so that
 // KitTestSounds names them.
 inline void load_stand_in_sounds() {
-    char dir[] = "/tmp/battle-test-sounds-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return;
+    std::string made = test_folder::temp_root() + "/battle-test-sounds-XXXXXX";
+    const char* dir = mkdtemp(&made[0]);
+    if (dir == nullptr) return;
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr || chdir(dir) != 0) return;
     if (write_silent_wav("smoke00.wav")) damage_sound = LoadSoundFile("smoke00.wav", 3, -1);
@@ -116,20 +118,16 @@ inline int sound_starts(const char* file) {
 }
 
 // The stand-in pictures and sounds of the build, made by make_assets when they are not there yet;
-// false when there is neither.
+// false when they could not be made or read.
 inline bool load_built_assets() {
     const std::string dir = std::string(BIN_DIR) + "/../assets";
     const std::string maker = std::string(BIN_DIR) + "/make_assets";
-    if (access((dir + "/suuji.bmp").c_str(), R_OK) != 0 && access(maker.c_str(), X_OK) == 0) {
+    if (access((dir + "/suuji.bmp").c_str(), R_OK) != 0) {
         // Made aside and renamed into place, so tests running side by side never read half a set.
         std::string tmp = dir + ".tmp-XXXXXX";
-        if (mkdtemp(tmp.data()) == nullptr) return false;
-        const std::string command = "'" + maker + "' '" + tmp + "' >/dev/null";
-        const bool made = std::system(command.c_str()) == 0;
-        if (!made || rename(tmp.c_str(), dir.c_str()) != 0) {
-            const std::string remove = "rm -rf '" + tmp + "'";
-            if (std::system(remove.c_str()) != 0) return false;
-        }
+        if (mkdtemp(&tmp[0]) == nullptr) return false;
+        const bool made = test_folder::run({maker, tmp}) == 0;
+        if (!made || rename(tmp.c_str(), dir.c_str()) != 0) test_folder::remove_tree(tmp);
     }
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr || access((dir + "/suuji.bmp").c_str(), R_OK) != 0) return false;

@@ -633,7 +633,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stone walked in, and the player holding the button on row 3 (skill 28, which shows the target
 // column). The picture is kept for looking at.
 TEST_F(BattleTest, PlayerInputScreen) {
-    if (!battle_test::load_built_assets()) GTEST_SKIP() << "no built assets";
+    ASSERT_TRUE(battle_test::load_built_assets()) << "the built pictures and sounds could not be made or loaded";
     text_colour = MakeColor(255, 255, 255);
     blue_colour = MakeColor(45, 135, 255);
     SetDefaultFontSize(12);

@@ -65,7 +65,8 @@ void strike(Striker who, int skill, int element, int damage, int ap = row_ap) {
 }
 
 void load_nullify_sound() {
-    char dir[] = "/tmp/hit-rules-sounds-XXXXXX";
+    std::string dir_name = test_folder::temp_root() + "/hit-rules-sounds-XXXXXX";
+    char* dir = &dir_name[0];
     if (mkdtemp(dir) == nullptr) return;
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr || chdir(dir) != 0) return;

@@ -20,7 +20,8 @@ namespace {
 constexpr int used_row = 2;  // the chosen row of most cases (slot 3)
 
 void load_nullify_sound() {
-    char dir[] = "/tmp/opponent-action-sounds-XXXXXX";
+    std::string dir_name = test_folder::temp_root() + "/opponent-action-sounds-XXXXXX";
+    char* dir = &dir_name[0];
     if (mkdtemp(dir) == nullptr) return;
     const std::string path = std::string(dir) + "/buble02.wav";
     char cwd[4096];

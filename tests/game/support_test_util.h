@@ -27,7 +27,8 @@ protected:
 
     // "buble02.wav", made the way the fixture makes the other two.
     static void load_nullify_sound() {
-        char dir[] = "/tmp/support-test-sounds-XXXXXX";
+        std::string dir_name = test_folder::temp_root() + "/support-test-sounds-XXXXXX";
+        char* dir = &dir_name[0];
         if (mkdtemp(dir) == nullptr) return;
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd) == nullptr || chdir(dir) != 0) return;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folder.h"
+
 // A 24-bit bottom-up BMP; colour(x, y) gives 0x00RRGGBB.
 inline bool write_bmp(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
     const int row_bytes = (w * 3 + 3) / 4 * 4;
@@ -86,16 +88,16 @@ inline bool write_wav(const std::string& path, int samples = 800) {
 class ScratchDir {
 public:
     ScratchDir() {
-        char tmpl[] = "/tmp/g2test-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        path_ = made != nullptr ? made : "/tmp";
+        std::string tmpl = test_folder::temp_root() + "/g2test-XXXXXX";
+        const char* made = mkdtemp(&tmpl[0]);
+        path_ = made != nullptr ? made : "";
         char here[4096];
         old_ = getcwd(here, sizeof here) != nullptr ? here : "/";
-        if (chdir(path_.c_str()) != 0) std::perror("chdir");
+        if (path_.empty() || chdir(path_.c_str()) != 0) std::perror(path_.empty() ? "mkdtemp" : "chdir");
     }
     ~ScratchDir() {
         if (chdir(old_.c_str()) != 0) std::perror("chdir");
-        std::system(("rm -rf '" + path_ + "'").c_str());
+        if (!path_.empty()) test_folder::remove_tree(path_);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

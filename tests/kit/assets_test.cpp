@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,22 +18,32 @@
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_testing.h"
+#include "test_folder.h"
 
 namespace {
 
 std::string g_dir;
+std::unique_ptr<test_folder::Scratch> g_scratch;
+std::string g_set_up_failure;  // why the generated files are not there, when they are not
 
 class Assets : public ::testing::Test {
 protected:
+    // Generated once for the suite; a generation that failed fails every test (in SetUp), where an
+    // assertion here would only have skipped them.
     static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/assets-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        g_dir = tmpl;
-        std::string cmd = std::string(BIN_DIR) + "/make_assets " + g_dir + " >/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        g_scratch = std::make_unique<test_folder::Scratch>("assets-test");
+        g_dir = g_scratch->path();
+        g_set_up_failure.clear();
+        if (!g_scratch->made())
+            g_set_up_failure = "no folder could be made under " + test_folder::temp_root();
+        else if (int rc = test_folder::run({std::string(BIN_DIR) + "/make_assets", g_dir}); rc != 0)
+            g_set_up_failure = std::string(BIN_DIR) + "/make_assets exited " + std::to_string(rc);
     }
-    static void TearDownTestSuite() { std::system(("rm -rf " + g_dir).c_str()); }
-    void SetUp() override { ASSERT_EQ(KitTestStart(), 0); }
+    static void TearDownTestSuite() { g_scratch.reset(); }
+    void SetUp() override {
+        ASSERT_EQ(g_set_up_failure, "");
+        ASSERT_EQ(KitTestStart(), 0);
+    }
     void TearDown() override { KitTestEnd(); }
 };
 

@@ -1,9 +1,11 @@
 // The kit's life cycle: environment, frame log and screenshots, clock and chance, the title lock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <climits>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_testing.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -31,8 +34,10 @@ std::string read_all(const std::string& path) {
     return ss.str();
 }
 
+// A file or folder in this run's own scratch folder, removed at exit, when a test fails too.
 std::string temp(const std::string& name) {
-    return testing::TempDir() + "kit_core_" + std::to_string(getpid()) + "_" + name;
+    static const test_folder::Scratch scratch("kit-core");
+    return scratch / name;
 }
 
 class Core : public ::testing::Test {
@@ -148,21 +153,38 @@ TEST_F(Core, FrameLogLineIsTheHashOfThePresentedPicture) {
     unlink(log.c_str());
 }
 
+// A shot folder that is there, one to be made (as mkdir -p makes it), and one that cannot be made,
+// which is said once, with why.
 TEST_F(Core, ScreenshotsAtTheListedPresents) {
-    const std::string dir = temp("shots");
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    setenv("KIT_SHOT_DIR", dir.c_str(), 1);
-    setenv("KIT_SHOTS", "1,3,bad,,12", 1);
+    const std::string there = temp("shots"), deep = temp("new") + "/and deeper/ゲーム";
+    ASSERT_EQ(mkdir(there.c_str(), 0755), 0);
+    for (const std::string& dir : {there, deep}) {
+        setenv("KIT_SHOT_DIR", dir.c_str(), 1);
+        setenv("KIT_SHOTS", "1,3,bad,,12", 1);
+        ASSERT_EQ(StartLibrary(), 0);
+        for (int i = 0; i < 5; ++i) PresentBackBuffer();
+        EndLibrary();
+        for (int n = 0; n < 5; ++n) {
+            char name[32];
+            snprintf(name, sizeof name, "/frame-%06d.png", n);
+            const bool want = n == 1 || n == 3;
+            EXPECT_EQ(access((dir + name).c_str(), F_OK) == 0, want) << dir << name;
+        }
+    }
+    const std::string blocked = temp("a file");
+    FILE* f = fopen(blocked.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    setenv("KIT_SHOT_DIR", (blocked + "/shots").c_str(), 1);
+    setenv("KIT_SHOTS", "1,3", 1);
+    testing::internal::CaptureStderr();
     ASSERT_EQ(StartLibrary(), 0);
     for (int i = 0; i < 5; ++i) PresentBackBuffer();
     EndLibrary();
-    for (int n = 0; n < 5; ++n) {
-        char name[32];
-        snprintf(name, sizeof name, "/frame-%06d.png", n);
-        const bool want = n == 1 || n == 3;
-        EXPECT_EQ(access((dir + name).c_str(), F_OK) == 0, want) << name;
-    }
-    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kit: KIT_SHOT_DIR " + blocked + "/shots could not be made"), std::string::npos) << said;
+    EXPECT_NE(said.find(blocked + " is not a folder"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Core, LocalTimeFromTheEnvironmentOrTheClock) {
@@ -293,11 +315,14 @@ class ScopedEnv {
 // A display nobody serves is no display: SDL must not stand in its offscreen driver, which would
 // run unseen and hold the title's lock.
 TEST_F(Core, ADisplayNobodyServesFailsTheStartAndNamesIt) {
+    // Its lock file (one is taken before the display is tried) in the run's own scratch folder.
+    const std::string runtime = temp("runtime");
+    ASSERT_TRUE(mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST);
     int n = 7000 + getpid() % 2000;
     while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
     const std::string display = ":" + std::to_string(n);
     ScopedEnv headless("KIT_HEADLESS", nullptr), x("DISPLAY", display.c_str()), w("WAYLAND_DISPLAY", nullptr),
-        driver("SDL_VIDEODRIVER", nullptr), run("XDG_RUNTIME_DIR", testing::TempDir().c_str());
+        driver("SDL_VIDEODRIVER", nullptr), run("XDG_RUNTIME_DIR", runtime.c_str());
     const std::string title = "kit display test " + std::to_string(getpid());
     SetWindowTitle(title.c_str());
     testing::internal::CaptureStderr();
@@ -404,6 +429,10 @@ int child_lock(const std::string& title) {
 }
 
 TEST(TitleLock, ASecondCopyWithTheSameTitleIsRefused) {
+    // The lock files (they outlive the lock) in the run's own scratch folder.
+    const std::string runtime = temp("lock-runtime");
+    ASSERT_TRUE(mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST);
+    ScopedEnv run("XDG_RUNTIME_DIR", runtime.c_str());
     const std::string title = "kit lock test " + std::to_string(getpid()), other = title + " other";
     const int fd = kit::lock_title(title);
     ASSERT_GE(fd, 0);

@@ -10,6 +10,7 @@
 
 #include "kit.h"
 #include "kit_testing.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -90,8 +91,10 @@ Bytes make_bmp(int w, int h, int bpp, bool top_down, const std::vector<uint32_t>
     return b;
 }
 
+// In this run's own scratch folder, removed at exit, when a test fails too.
 std::string temp_path(const std::string& name) {
-    return testing::TempDir() + "kit_images_" + std::to_string(getpid()) + "_" + name;
+    static const test_folder::Scratch scratch("kit-images");
+    return scratch / name;
 }
 
 std::string write_file(const std::string& name, const Bytes& b) {

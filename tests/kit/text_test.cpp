@@ -11,6 +11,7 @@
 
 #include "kit.h"
 #include "kit_testing.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -235,9 +236,9 @@ TEST_F(TextTest, OddInputDrawsSafely) {
 
 TEST(TextWithoutFonts, MissingFontDrawsNothingAndComesBackWithTheFont) {
     // In a folder of this run's own: suites run side by side would read each other's file.
-    char folder[] = "/tmp/kit-text-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string conf = std::string(folder) + "/no-fonts.conf";
+    const test_folder::Scratch folder("kit-text");
+    ASSERT_TRUE(folder.made());
+    const std::string conf = folder / "no-fonts.conf";
     FILE* f = std::fopen(conf.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
@@ -260,8 +261,6 @@ TEST(TextWithoutFonts, MissingFontDrawsNothingAndComesBackWithTheFont) {
     EXPECT_FALSE(draw_and_measure(10, 10, "ターン").empty());
     KitTestEnd();
     EXPECT_EQ(DrawTextAt(10, 10, "ターン", 0xFFFFFF), -1);  // the kit is not running
-    std::remove(conf.c_str());
-    rmdir(folder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ FRAMES=$2
 shift 2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 export XDG_RUNTIME_DIR="$WORK" ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 pids=()
 for seed in "$@"; do
