@@ -54,15 +54,18 @@ class Scratch {
     std::string path_;
 };
 
-// Runs ARGV[0] with its arguments, its standard output to /dev/null when QUIET; the exit status, or
-// -1 when it could not be started or did not exit.
-inline int run(const std::vector<std::string>& argv, bool quiet = true) {
+// Runs ARGV[0] with its arguments, its standard output to the file OUT, or to /dev/null when OUT is
+// empty and QUIET; the exit status, or -1 when it could not be started or did not exit.
+inline int run(const std::vector<std::string>& argv, bool quiet = true, const std::string& out = "") {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!out.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid;
     const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -8,10 +8,15 @@ trap 'rm -rf "$WORK"' EXIT
 trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The stand-ins: make_assets makes one picture; the game passes the read-only folder (saying that
-# it did not save, as the real one does) and exits 3 in the read-only save's folder.
+# The stand-ins: make_assets makes one picture for each program and lists them in its manifest; the
+# game passes the read-only folder (saying that it did not save, as the real one does) and exits 3
+# in the read-only save's folder.
 mkdir "$WORK/bin"
-printf '#!/bin/bash\nmkdir -p "$1" && : >"$1/a.bmp"\n' >"$WORK/bin/make_assets"
+cat >"$WORK/bin/make_assets" <<'MAKER'
+#!/bin/bash
+mkdir -p "$1" && : >"$1/a.bmp" && : >"$1/gazou.bmp" &&
+    printf 'a.bmp cardbattle image -\ngazou.bmp storyscene image -\n' >"$1/.manifest"
+MAKER
 cat >"$WORK/bin/cardbattle" <<'GAME'
 #!/bin/bash
 echo "kit: hako.txt not saved: a stand-in" >&2

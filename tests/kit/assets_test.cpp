@@ -142,7 +142,7 @@ TEST_F(Assets, TheManifestListsEveryFileWritten) {
 
     // --manifest prints the same without writing anything.
     const std::string printed = g_dir + "-printed";
-    ASSERT_EQ(std::system((std::string(BIN_DIR) + "/make_assets --manifest >'" + printed + "'").c_str()), 0);
+    ASSERT_EQ(test_folder::run({std::string(BIN_DIR) + "/make_assets", "--manifest"}, true, printed), 0);
     std::ifstream a(path(".manifest")), b(printed);
     const std::string in_dir((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
     const std::string on_stdout((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
