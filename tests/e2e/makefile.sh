@@ -72,12 +72,19 @@ TMPDIR=$tmp bash "$copy/tests/e2e/first_battle.sh" "$copy/build/bin" "$copy" >"$
 if [ "$(id -u)" = 0 ]; then
     command -v setpriv >/dev/null || fail "setpriv is not installed"
     # Root writes anywhere: the player is nobody, to whom only the play folder is closed.
-    chown -R 65534:65534 "$copy"
-    chown 0:0 "$copy/play"
-    chmod 755 "$copy/play"
     as_player() { HOME="$WORK" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
     owner=root player=nobody mend="sudo chown -R nobody: play"
+    # A save the player made read-only is the player's choice, and stops nothing.
+    printf x >"$copy/play/hako.txt" && chmod 444 "$copy/play/hako.txt"
+    chown -R 65534:65534 "$copy"
+    (cd "$copy" && as_player bash scripts/check-folders build play) >"$WORK/own.out" 2>&1 ||
+        { cat "$WORK/own.out"; fail "a read-only save of the player's own stopped make run"; }
+    chown 0:0 "$copy/play"
+    chmod 755 "$copy/play"
 else
+    printf x >"$copy/play/hako.txt" && chmod 444 "$copy/play/hako.txt"
+    (cd "$copy" && bash scripts/check-folders build play) >"$WORK/own.out" 2>&1 ||
+        { cat "$WORK/own.out"; fail "a read-only save of the player's own stopped make run"; }
     chmod a-w "$copy/play"
     as_player() { "$@"; }
     owner=$(id -un) player=$(id -un) mend="chmod -R u+w play"
