@@ -2,6 +2,7 @@
 #include "battle_player_pictures.h"
 
 #include "assets.h"
+#include "battle_comet_table.h"
 #include "battle_player_table.h"
 #include "battle_state.h"
 #include "kit.h"
@@ -55,7 +56,7 @@ void draw_comet(int skill) {
     effects.effect_angle = whole(deg_to_rad - 24.0 * clocks.spin_angle);
     if (row->still) clocks.anim_phase2 = 0;
     int t = row->tile;
-    if (skill == SKILL_OBLIVION_BULLET && clocks.anim_phase4 != 0) t = 76;
+    if (skill == SKILL_OBLIVION_BULLET && clocks.anim_phase4 != 0) t = comet_bullet_tile_lit;
     const GraphicHandle h = tile_of(d_tiles, d_tile_count, t + clocks.anim_phase2);
     const int x = effects.projectile_x, y = effects.projectile_y;
     const double angle = effects.effect_angle;

@@ -66,32 +66,6 @@ inline constexpr CreatureRow creature_table[] = {
     {SKILL_SOUL_STEAL, 39, true, 330, 34},
 };
 
-// The comets: a "d.bmp" tile drawn four times, fading behind the projectile. 48's tile is
-// chosen by anim_phase4; the last four hold their tile still.
-struct CometRow {
-    int skill;
-    int tile;
-    bool still;  // anim_phase2 is held at 0 while it flies
-};
-
-inline constexpr CometRow comet_table[] = {
-    {SKILL_TORNADO, 5, false},
-    {SKILL_WIND_GOD_CLOTH, 5, false},
-    {SKILL_LIGHTNING, 2, false},
-    {SKILL_BLIZZARD_SWORD, 4, false},
-    {SKILL_CATFISH, 25, false},
-    {SKILL_THUNDER_GOD_DRUM, 25, false},
-    {SKILL_LIFE_DRAIN, 44, false},
-    {SKILL_FIRE_WHEEL, 45, false},
-    {SKILL_THUNDER_SWORD, 46, false},
-    {SKILL_FIRE_BLAST, 47, false},
-    {SKILL_DRAGON_BREATH, 47, true},
-    {SKILL_FLASH_BEAT, 48, false},
-    {SKILL_BAROQUE_STONE, 36, true},
-    {SKILL_POISON, 37, true},
-    {SKILL_OBLIVION_BULLET, 66, true},
-};
-
 // The trail of the skills below 20: "a.bmp" tile 60 + id + anim_phase2 + effect_tile_base.
 constexpr int trail_first_tile = 60;
 constexpr int trail_last_skill = 19;

@@ -68,34 +68,6 @@ constexpr OpponentFallingPicture opponent_falling_pictures[] = {
     {SKILL_MEGATON_HAMMER, 67},
 };
 
-// Comets ("d.bmp" tile + anim_phase2). The shared clock is stopped at 0 for the last four, so
-// they always show their own tile; 48 flips between its two tiles with anim_phase4.
-struct OpponentCometPicture {
-    int skill;
-    int tile;
-    bool stops_phase2;
-};
-
-constexpr OpponentCometPicture opponent_comet_pictures[] = {
-    {SKILL_TORNADO, 5, false},
-    {SKILL_WIND_GOD_CLOTH, 5, false},
-    {SKILL_LIGHTNING, 2, false},
-    {SKILL_BLIZZARD_SWORD, 4, false},
-    {SKILL_CATFISH, 25, false},
-    {SKILL_THUNDER_GOD_DRUM, 25, false},
-    {SKILL_LIFE_DRAIN, 44, false},
-    {SKILL_FIRE_WHEEL, 45, false},
-    {SKILL_THUNDER_SWORD, 46, false},
-    {SKILL_FIRE_BLAST, 47, false},
-    {SKILL_DRAGON_BREATH, 47, true},
-    {SKILL_FLASH_BEAT, 48, false},
-    {SKILL_BAROQUE_STONE, 36, true},
-    {SKILL_POISON, 37, true},
-    {SKILL_OBLIVION_BULLET, 66, true},
-};
-
-constexpr int opponent_bullet_tile_lit = 76;  // 48 while anim_phase4 is not 0
-
 // The comet's four copies trailing to the right: offset, additive level, scale.
 struct OpponentCometCopy {
     int dx;

@@ -2,6 +2,7 @@
 #include "opponent_flight.h"
 
 #include "assets.h"
+#include "battle_comet_table.h"
 #include "battle_state.h"
 #include "kit.h"
 #include "opponent_action_table.h"
@@ -47,12 +48,12 @@ void draw_statue(int skill) {
 }
 
 void draw_comet(int skill) {
-    for (const OpponentCometPicture& p : opponent_comet_pictures) {
+    for (const CometRow& p : comet_table) {
         if (p.skill != skill) continue;
         effects.effect_angle = whole_radians(degree - 24 * clocks.spin_angle);
-        if (p.stops_phase2) clocks.anim_phase2 = 0;
+        if (p.still) clocks.anim_phase2 = 0;
         int tile = p.tile;
-        if (skill == SKILL_OBLIVION_BULLET && clocks.anim_phase4 != 0) tile = opponent_bullet_tile_lit;
+        if (skill == SKILL_OBLIVION_BULLET && clocks.anim_phase4 != 0) tile = comet_bullet_tile_lit;
         const GraphicHandle h = d_tile(tile + clocks.anim_phase2);
         for (const OpponentCometCopy& c : opponent_comet_copies) {
             SetBlendMode(BLEND_ADD, c.level);
