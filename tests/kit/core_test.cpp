@@ -156,7 +156,10 @@ TEST_F(Core, FrameLogLineIsTheHashOfThePresentedPicture) {
 // A shot folder that is there, one to be made (as mkdir -p makes it), and one that cannot be made,
 // which is said once, with why.
 TEST_F(Core, ScreenshotsAtTheListedPresents) {
-    const std::string there = temp("shots"), deep = temp("new") + "/and deeper/ゲーム";
+    // A folder of this test's own, so that no shot of an earlier run of it is found.
+    const test_folder::Scratch scratch("kit-shots");
+    ASSERT_TRUE(scratch.made());
+    const std::string there = scratch / "shots", deep = scratch / "new/and deeper/ゲーム";
     ASSERT_EQ(mkdir(there.c_str(), 0755), 0);
     for (const std::string& dir : {there, deep}) {
         setenv("KIT_SHOT_DIR", dir.c_str(), 1);
@@ -171,7 +174,7 @@ TEST_F(Core, ScreenshotsAtTheListedPresents) {
             EXPECT_EQ(access((dir + name).c_str(), F_OK) == 0, want) << dir << name;
         }
     }
-    const std::string blocked = temp("a file");
+    const std::string blocked = scratch / "a file";
     FILE* f = fopen(blocked.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fclose(f);
