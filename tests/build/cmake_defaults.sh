@@ -32,7 +32,9 @@ mkdir "$tmp/it's tmp"
 TMPDIR="$tmp/it's tmp" bash scripts/cmake-build "$tmp/tests" 1 -DKIT_REQUIRE_GTEST=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   no_such_target >"$tmp/out" 2>"$tmp/err" || rc=$?
 [ $rc -ne 0 ] || fail "the tests' configure passed without GoogleTest"
-[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'GoogleTest is not installed' "$tmp/err" ||
+# (bash's own word on a locale that is not installed is not the configure's)
+grep -v 'warning: setlocale: ' "$tmp/err" >"$tmp/said" || true
+[ "$(wc -l <"$tmp/said")" -eq 1 ] && grep -q 'GoogleTest is not installed' "$tmp/said" ||
   { cat "$tmp/err" >&2; fail "without GoogleTest the configure did not say so in one line"; }
 
 # 3. The build folders people make by hand are ignored; the sources are not.

@@ -92,7 +92,8 @@ fi
 as_player make run JOBS=1 >"$WORK/blocked.out" 2>&1
 rc=$?
 [ $rc -ne 0 ] || { cat "$WORK/blocked.out"; fail "make run in a play folder the player may not write passed"; }
-said=$(grep -v '^make: \*\*\*' "$WORK/blocked.out")
+# make's own last word and bash's on a locale that is not installed are not the check's.
+said=$(grep -v -e '^make: \*\*\*' -e 'warning: setlocale: ' "$WORK/blocked.out")
 [ "$said" = "make: play belongs to $owner, and you ($player) may not write in it; mend it with: $mend" ] ||
     { cat "$WORK/blocked.out"; fail "make run did not name the play folder, its owner and the mend in one line"; }
 echo "makefile: ok"
