@@ -127,6 +127,21 @@ int create_temp(const SaveTarget& t, char name[PATH_MAX]) {
     return -1;  // errno is EEXIST
 }
 
+void folder_of(const SaveTarget& t, char folder[PATH_MAX]) {
+    if (t.folder_length == 0) std::snprintf(folder, PATH_MAX, ".");
+    else std::snprintf(folder, PATH_MAX, "%.*s", t.folder_length, t.path);
+}
+
+// A file root makes new in a folder that is not root's is the folder owner's, as if they had
+// made it: one of root's there would stop their next save and their next `make run`. Wherever it
+// may: the file is made either way.
+void give_to_folder_owner(int fd, const char* folder) {
+    if (geteuid() != 0) return;
+    struct stat dir, now;
+    if (stat(folder, &dir) != 0 || dir.st_uid == 0 || fstat(fd, &now) != 0) return;
+    if (now.st_uid != dir.st_uid || now.st_gid != dir.st_gid) (void)!fchown(fd, dir.st_uid, dir.st_gid);
+}
+
 // Root gives the copy the old save's owner and group; anyone else may keep the group where they
 // belong to it. Where neither may be, the copy is the player's own, as a new file is. True when
 // both were kept.
@@ -140,9 +155,14 @@ bool keep_owner(int fd, const struct stat& old) {
 
 // Every character reaches the disk before the rename, so a crash leaves the old save or the new
 // one. The new copy takes the old one's owner, group and permission bits (owner first: a chown
-// clears the set-id bits), since the rename would otherwise drop them.
+// clears the set-id bits), since the rename would otherwise drop them; a first save is a new
+// file's, root's going to the folder's owner.
 bool write_temp(const SaveTarget& t, int fd, const char* chars, const struct stat* old) {
-    if (old != nullptr) {
+    if (old == nullptr) {
+        char folder[PATH_MAX];
+        folder_of(t, folder);
+        give_to_folder_owner(fd, folder);
+    } else {
         keep_owner(fd, *old);  // wherever it may: the save goes on either way
         if (fchmod(fd, old->st_mode & 07777) != 0) {
             report_unsaved(&t, "the old one's permissions cannot be kept", errno);
@@ -170,8 +190,7 @@ bool write_temp(const SaveTarget& t, int fd, const char* chars, const struct sta
 // is made by now; a failure here is said, and the next save tries again.
 void sync_folder(const SaveTarget& t) {
     char folder[PATH_MAX];
-    if (t.folder_length == 0) std::snprintf(folder, sizeof folder, ".");
-    else std::snprintf(folder, sizeof folder, "%.*s", t.folder_length, t.path);
+    folder_of(t, folder);
     const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = fd >= 0 && (fsync(fd) == 0 || errno == EINVAL);
     const int error = errno;
@@ -181,6 +200,63 @@ void sync_folder(const SaveTarget& t) {
                      "cardbattle: %s saved, but its folder %s was not synced (%s): a power cut now may bring "
                      "back the old one\n",
                      save_name, folder, std::strerror(error));
+}
+
+// One line for a hako.dat the save did not empty or make; error 0: the reason says it all.
+void report_companion(const char* what, const char* why, int error) {
+    char line[2 * PATH_MAX];
+    int n = std::snprintf(line, sizeof line, "cardbattle: %s %s: %s", save_companion_name, what, why);
+    if (error != 0 && n < int(sizeof line)) std::snprintf(line + n, sizeof line - n, " (%s)", std::strerror(error));
+    std::fprintf(stderr, "%s\n", line);
+}
+
+// hako.dat, made empty or emptied. Only a regular file is: a link is not followed (its target may
+// be any file of anyone's), and a FIFO, a device or a folder is never opened, since an open could
+// wait for a reader for ever. What is left as it was is named in one line, and the save of
+// hako.txt goes on.
+void empty_companion() {
+    const char* const left = "not emptied, and left as it was";
+    for (int attempt = 0;; attempt++) {
+        int fd = open(save_companion_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            give_to_folder_owner(fd, ".");
+            close(fd);
+            return;
+        }
+        if (errno != EEXIST) return report_companion("not made", "it cannot be created", errno);
+        struct stat st;
+        // Gone again, or made again, between two calls: the name is looked at anew, a few times.
+        const bool again = attempt < 3;
+        if (lstat(save_companion_name, &st) != 0) {
+            if (errno == ENOENT && again) continue;
+            return report_companion(left, "it cannot be looked at", errno);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            char to[PATH_MAX], why[PATH_MAX + 64];
+            const ssize_t n = readlink(save_companion_name, to, sizeof to - 1);
+            to[n > 0 ? n : 0] = '\0';
+            std::snprintf(why, sizeof why, "it is a link to %s, which a save never follows", to);
+            return report_companion(left, why, 0);
+        }
+        if (S_ISREG(st.st_mode)) {
+            // O_NONBLOCK: a file another program holds a lease on is not waited for either.
+            fd = open(save_companion_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT && again) continue;
+            if (fd < 0) return report_companion(left, "it cannot be opened", errno);
+            if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                close(fd);
+                if (again) continue;
+            } else {
+                const int emptied = ftruncate(fd, 0) == 0 ? 0 : errno;
+                close(fd);
+                if (emptied != 0) report_companion(left, "it cannot be emptied", emptied);
+                return;
+            }
+        }
+        char why[64];
+        std::snprintf(why, sizeof why, "it is %s, not a file", kind_of(st.st_mode));
+        return report_companion(left, why, 0);
+    }
 }
 
 // What the loader saw of the file: the characters it reads, and enough of the rest to tell the
@@ -325,8 +401,7 @@ void load_game() {
 }
 
 void save_game() {
-    FILE* dat = std::fopen(save_companion_name, "wt");
-    if (dat != nullptr) std::fclose(dat);
+    empty_companion();
     char chars[save_length];
     write_save_chars(chars);
     SaveTarget target;

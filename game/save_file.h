@@ -5,7 +5,9 @@
 // The names. Both live in the folder the game runs in; a hako.txt that is a symbolic link is
 // saved through, so its new copy is made beside the link's target.
 constexpr const char save_name[] = "hako.txt";
-constexpr const char save_companion_name[] = "hako.dat";  // emptied at every save, never read
+// "hako.dat" is emptied at every save and never read; only a regular file is: one that is a link
+// or something else than a file is left as it was.
+constexpr const char save_companion_name[] = "hako.dat";
 // A save's new copy: the six X's become a random suffix, and the copy is created afresh, never an
 // existing file or a link, so a leftover of a save cut off never stands in the way.
 constexpr const char save_temp_pattern[] = "hako.txt.XXXXXX";
@@ -30,7 +32,8 @@ constexpr int save_read_limit = 100;  // the loader reads this far; the rest is 
 // Reads "hako.txt" once at start-up. Without one (or with something there that is not a regular
 // file) the progress is 0 and the slots (1..10) and the stock keep their starting values.
 void load_game();
-// Writes "hako.txt" in full or not at all (the old one stays), and an empty "hako.dat".
+// Writes an empty "hako.dat", then "hako.txt" in full or not at all (the old one stays). A file
+// root makes new there is the folder owner's.
 void save_game();
 
 // The loader's and the writer's halves on memory; count is the number of characters read.

@@ -3,7 +3,8 @@
 # read-only folder, a save cut off between writing and replacing, damaged pictures and sounds in
 # place of each file, no font, no audio device, and the window closed in the middle of a battle and
 # of the box, a folder without the files, a read-only save, signals (twice at once, as `timeout`
-# sends them), and a display nobody serves.
+# sends them), a FIFO or a link named hako.dat, root's save in a player's folder, and a display
+# nobody serves.
 set -u
 BIN_DIR=$1
 SOURCE_DIR=$2
@@ -205,6 +206,61 @@ for sig in TERM INT HUP; do
     done
     tried=$((tried + 1))
 done
+
+# 7b. Something else than an empty file named hako.dat, which every save empties. A FIFO is never
+# opened (an open would wait for a reader past every signal): the box's exit saves hako.txt all the
+# same, one line names the FIFO, and SIGTERM through `timeout` then ends the game as ever.
+folder fifo
+mkfifo "$WORK/fifo/hako.dat"
+grep -v quit "$REPLAYS/box_tour.txt" >"$WORK/box-stay.txt"
+(cd "$WORK/fifo" && KIT_REPLAY="$WORK/box-stay.txt" \
+    exec env --default-signal=INT,TERM,HUP timeout --preserve-status 1h "$GAME" 2>"$WORK/fifo.err") &
+pid=$!
+saved() { [ "$(wc -c <"$WORK/$1/hako.txt")" -eq 88 ] && ! save_whole "$1"; }
+wait_for $pid saved fifo || { kill -9 -- -$pid; tail "$WORK/fifo.err"; fail "a FIFO hako.dat: hako.txt was not saved"; }
+kill -TERM $pid
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || { tail "$WORK/fifo.err"; fail "a FIFO hako.dat: SIGTERM after the save, exit $rc"; }
+[ -p "$WORK/fifo/hako.dat" ] || fail "a FIFO hako.dat is a FIFO no more"
+[ "$(grep -c 'hako.dat not emptied.*it is a FIFO' "$WORK/fifo.err")" -eq 1 ] ||
+    { cat "$WORK/fifo.err"; fail "a FIFO hako.dat: not named in one line"; }
+tried=$((tried + 1))
+
+# A link is not followed: the file it points to keeps its bytes, and the link stays.
+folder link
+printf 'not the game'\''s\n' >"$WORK/victim"
+ln -s ../victim "$WORK/link/hako.dat"
+play link "$REPLAYS/box_tour.txt" 600 || { rc=$?; tail "$WORK/link.err"; fail "a linked hako.dat: exit $rc"; }
+! save_whole link || fail "a linked hako.dat: hako.txt was not saved"
+[ "$(cat "$WORK/victim")" = "not the game's" ] || fail "a linked hako.dat: the file it points to was emptied"
+[ "$(readlink "$WORK/link/hako.dat")" = ../victim ] || fail "a linked hako.dat is not the same link"
+grep -q 'hako.dat not emptied.*it is a link to \.\./victim' "$WORK/link.err" ||
+    { cat "$WORK/link.err"; fail "a linked hako.dat: not named"; }
+tried=$((tried + 1))
+
+# Root's first save in a player's folder (a sudo): hako.dat and hako.txt are the player's, so the
+# player's next `make run` finds nothing in its way and their next save says nothing.
+if [ "$(id -u)" = 0 ]; then
+    folder sudo
+    rm "$WORK/sudo/hako.txt"
+    chown -R 65534:65534 "$WORK/sudo"
+    play sudo "$REPLAYS/box_tour.txt" 600 || { rc=$?; tail "$WORK/sudo.err"; fail "root's save: exit $rc"; }
+    owners=$(stat -c '%n %u:%g' "$WORK/sudo/hako.dat" "$WORK/sudo/hako.txt")
+    [ "$owners" = "$WORK/sudo/hako.dat 65534:65534
+$WORK/sudo/hako.txt 65534:65534" ] || fail "root's save in nobody's folder: $owners"
+    command -v setpriv >/dev/null || fail "setpriv is not installed"
+    cp "$SOURCE_DIR/scripts/check-folders" "$WORK/check-folders"
+    chmod 644 "$WORK/check-folders"
+    setpriv --reuid=65534 --regid=65534 --clear-groups bash "$WORK/check-folders" "$WORK/sudo" 2>"$WORK/sudo-check.err" ||
+        { cat "$WORK/sudo-check.err"; fail "after root's save, make run's folder check stops the player"; }
+    printf '%s' "$SAVE" >"$WORK/sudo/hako.txt"
+    as_player sudo "$REPLAYS/box_tour.txt" 600 || { rc=$?; tail "$WORK/sudo.err"; fail "the player's save after root's: exit $rc"; }
+    ! save_whole sudo || fail "the player's save after root's: not saved"
+    ! grep -q hako "$WORK/sudo.err" ||
+        { cat "$WORK/sudo.err"; fail "the player's save after root's said something"; }
+    tried=$((tried + 1))
+fi
 
 # 8. A display that nobody serves: each program fails at once, names it, and leaves no lock, so
 # the next real start is not refused.

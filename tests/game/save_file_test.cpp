@@ -479,6 +479,7 @@ TEST_F(SaveFile, ASaveKeepsTheOwnerAndGroupWhereItMay) {
         ASSERT_EQ(chmod(".", 0777), 0);
         stage_map.stage_progress = 7;
         if (c.as_nobody) {
+            unlink(save_companion_name);  // root's, from the case before: the player may not empty it
             const ChildRun run = in_child([&] {
                 become_nobody(c.nobody_group);
                 save_game();
@@ -676,3 +677,163 @@ TEST_F(SaveFile, AForeignSaveIsReadAndReported) {
 }
 
 }  // namespace
+
+// ---- hako.dat, the file beside the save ----
+
+namespace {
+
+// A save whose hako.dat cannot be emptied still saves hako.txt; what it says is one line.
+struct CompanionRun {
+    std::string said;
+    bool saved;
+};
+
+class SaveCompanion : public SaveFile {
+protected:
+    CompanionRun save_with_progress(int progress) {
+        stage_map.stage_progress = progress;
+        const std::string said = save_and_tell();
+        return {said, progress_of(read_file(save_txt)) == (progress < 10 ? "0" : "") + std::to_string(progress)};
+    }
+    static uid_t owner_of(const std::string& path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 ? st.st_uid : uid_t(-1);
+    }
+    static gid_t group_of(const std::string& path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 ? st.st_gid : gid_t(-1);
+    }
+};
+
+}  // namespace
+
+// Only a regular hako.dat is emptied. A link is not followed, so the file it points to keeps its
+// bytes and a link to nothing makes nothing; a FIFO is not opened (an open would wait for a reader
+// for ever); a folder keeps what it holds. Each is named in one line and hako.txt is saved.
+TEST_F(SaveCompanion, WhatIsNotAFileIsLeftAsItWas) {
+    const std::string dat = save_companion_name;
+    write_file("victim", "not the game's");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string said;
+        std::function<void()> check;
+    } cases[] = {
+        {"a link to a file", [] { symlink("victim", save_companion_name); }, "it is a link to victim, which a save never follows",
+         [] {
+             EXPECT_EQ(read_file("victim"), "not the game's");
+             char to[16];
+             EXPECT_EQ(readlink(save_companion_name, to, sizeof to), 6);
+         }},
+        {"a link to nothing", [] { symlink("nowhere", save_companion_name); }, "it is a link to nowhere, which a save never follows",
+         [] { EXPECT_FALSE(exists("nowhere")); }},
+        {"a FIFO", [] { mkfifo(save_companion_name, 0644); }, "it is a FIFO, not a file",
+         [] {
+             struct stat st;
+             EXPECT_TRUE(lstat(save_companion_name, &st) == 0 && S_ISFIFO(st.st_mode));
+         }},
+        {"a folder", [] {
+             mkdir(save_companion_name, 0755);
+             write_file(std::string(save_companion_name) + "/keep", "x");
+         },
+         "it is a folder, not a file", [&] { EXPECT_EQ(read_file(dat + "/keep"), "x"); }},
+    };
+    int progress = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const CompanionRun run = save_with_progress(++progress);
+        EXPECT_EQ(run.said, "cardbattle: " + dat + " not emptied, and left as it was: " + c.said + "\n");
+        EXPECT_TRUE(run.saved);
+        c.check();
+        EXPECT_TRUE(temp_names().empty());
+        unlink(save_companion_name);
+        unlink((dat + "/keep").c_str());
+        rmdir(save_companion_name);
+    }
+
+    // A regular one is emptied in place, its mode kept; one the player may not write is named.
+    write_file(dat, "leftover");
+    ASSERT_EQ(chmod(save_companion_name, 0640), 0);
+    EXPECT_EQ(save_with_progress(4).said, "");
+    EXPECT_EQ(read_file(dat), "");
+    EXPECT_EQ(mode_of(dat), mode_t(0640));
+    // Root may write any file: the player's case runs as nobody, on root's hako.dat.
+    write_file(dat, "leftover");
+    unlink(save_name);
+    stage_map.stage_progress = 5;
+    ChildRun denied;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(".", 0777), 0);
+        denied = in_child([] {
+            become_nobody(gid_t(-1));
+            save_game();
+        });
+    } else {
+        ASSERT_EQ(chmod(save_companion_name, 0444), 0);
+        denied = {0, save_and_tell()};
+    }
+    ASSERT_EQ(denied.status, 0) << denied.said;
+    EXPECT_EQ(denied.said, "cardbattle: " + dat + " not emptied, and left as it was: it cannot be opened (Permission denied)\n");
+    EXPECT_EQ(read_file(dat), "leftover");
+    EXPECT_EQ(progress_of(read_file(save_txt)), "05");
+}
+
+// A save made by root in a player's folder (sudo) leaves the new files theirs, so their next save
+// finds nothing of root's in its way; a file already there keeps its owner. In root's own folder
+// what root makes is root's.
+TEST_F(SaveCompanion, RootsNewFilesAreTheFolderOwners) {
+    if (geteuid() != 0) GTEST_SKIP() << "not root: every file this user makes is its own";
+    const gid_t club = 12345;
+    const struct {
+        const char* name;
+        uid_t folder_uid;
+        gid_t folder_gid;
+        bool dat_there;  // owned by 1000:1000, with bytes in it
+        bool txt_there;  // likewise
+        uid_t want_dat_uid, want_txt_uid;
+        gid_t want_dat_gid, want_txt_gid;
+    } cases[] = {
+        {"a first save in nobody's folder", 65534, club, false, false, 65534, 65534, club, club},
+        {"a hako.dat there keeps its owner", 65534, 65534, true, false, 1000, 65534, 1000, 65534},
+        {"a hako.txt there keeps its owner", 65534, 65534, false, true, 65534, 1000, 65534, 1000},
+        {"root's own folder", 0, 0, false, false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(save_name);
+        unlink(save_companion_name);
+        if (c.dat_there) {
+            write_file(save_companion_name, "leftover");
+            ASSERT_EQ(chown(save_companion_name, 1000, 1000), 0);
+        }
+        if (c.txt_there) {
+            write_file(save_txt, default_slots + "03:" + std::string(65, '1'));
+            ASSERT_EQ(chown(save_name, 1000, 1000), 0);
+        }
+        ASSERT_EQ(chown(".", c.folder_uid, c.folder_gid), 0);
+        ASSERT_EQ(chmod(".", 0755), 0);
+        const CompanionRun run = save_with_progress(6);
+        EXPECT_EQ(run.said, "");
+        EXPECT_TRUE(run.saved);
+        EXPECT_EQ(read_file(save_companion_name), "");
+        EXPECT_EQ(owner_of(save_companion_name), c.want_dat_uid);
+        EXPECT_EQ(group_of(save_companion_name), c.want_dat_gid);
+        EXPECT_EQ(owner_of(save_txt), c.want_txt_uid);
+        EXPECT_EQ(group_of(save_txt), c.want_txt_gid);
+    }
+
+    // The player's next save after root's first one: nothing in its way, nothing said.
+    unlink(save_name);
+    unlink(save_companion_name);
+    ASSERT_EQ(chown(".", 65534, 65534), 0);
+    EXPECT_TRUE(save_with_progress(7).saved);
+    stage_map.stage_progress = 8;
+    const ChildRun next = in_child([] {
+        become_nobody(gid_t(-1));
+        save_game();
+    });
+    EXPECT_EQ(next.status, 0) << next.said;
+    EXPECT_EQ(next.said, "");
+    EXPECT_EQ(progress_of(read_file(save_txt)), "08");
+}
