@@ -682,7 +682,7 @@ TEST_F(SaveFile, AForeignSaveIsReadAndReported) {
 
 namespace {
 
-// A save whose hako.dat cannot be emptied still saves hako.txt; what it says is one line.
+// What a save said, and whether hako.txt then holds the progress it saved.
 struct CompanionRun {
     std::string said;
     bool saved;
@@ -722,8 +722,9 @@ TEST_F(SaveCompanion, WhatIsNotAFileIsLeftAsItWas) {
         {"a link to a file", [] { symlink("victim", save_companion_name); }, "it is a link to victim, which a save never follows",
          [] {
              EXPECT_EQ(read_file("victim"), "not the game's");
-             char to[16];
-             EXPECT_EQ(readlink(save_companion_name, to, sizeof to), 6);
+             char to[16] = {};
+             EXPECT_EQ(readlink(save_companion_name, to, sizeof to - 1), 6);
+             EXPECT_STREQ(to, "victim");
          }},
         {"a link to nothing", [] { symlink("nowhere", save_companion_name); }, "it is a link to nowhere, which a save never follows",
          [] { EXPECT_FALSE(exists("nowhere")); }},
