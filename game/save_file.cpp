@@ -127,6 +127,7 @@ int create_temp(const SaveTarget& t, char name[PATH_MAX]) {
     return -1;  // errno is EEXIST
 }
 
+// The folder the save's file is in, as a path to open.
 void folder_of(const SaveTarget& t, char folder[PATH_MAX]) {
     if (t.folder_length == 0) std::snprintf(folder, PATH_MAX, ".");
     else std::snprintf(folder, PATH_MAX, "%.*s", t.folder_length, t.path);
