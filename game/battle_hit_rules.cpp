@@ -26,7 +26,7 @@ int smash_slot10(Side& defender) {
 
 void petrify_random_slot(Side& defender) {
     const int i = RandomUpTo(9);
-    const int skill = 1 + RandomUpTo(63);
+    const int skill = random_skill_id();
     const int at = defender.slots[i] == NO_SKILL ? 0 : i;
     defender.slots[at] = skill;
     defender.changed_marks[at] = at + 1;

@@ -112,20 +112,16 @@ bool opponent_casting(int phase) {
 
 enum Pose { POSE_IDLE, POSE_CASTING, POSE_HIT };
 
+// The figure of the stage's opponent, from its row of the opponent table.
 void draw_opponent_pose(int pose) {
-    int stage = stage_map.current_stage;
-    int o = opponent.picture;
-    int b = clocks.blink_phase;
-    if (stage <= 6) {
-        int tile = pose == POSE_IDLE ? 1 + o + b : pose == POSE_CASTING ? 21 + o : 41 + o;
+    const OpponentPicture& figure = opponent_picture_of(stage_map.current_stage);
+    const int tile = pose == POSE_IDLE      ? figure.idle_tile + clocks.blink_phase
+                     : pose == POSE_CASTING ? figure.casting_tile
+                                            : figure.hit_tile;
+    if (figure.sheet == OPPONENT_SHEET_A)
         draw_a(tile, opponent_x, opponent_y);
-    } else if (stage <= 16) {
-        int tile = pose == POSE_IDLE ? o + b : pose == POSE_CASTING ? 20 + o : 40 + o;
+    else
         draw_a2(tile, opponent_x, opponent_y);
-    } else {
-        int tile = pose == POSE_IDLE ? 59 + b : pose == POSE_CASTING ? 79 : 99;
-        draw_a2(tile, opponent_x, opponent_y);
-    }
 }
 
 // The heal sparkle (heal phases only) and the aura over a casting figure.
@@ -175,7 +171,6 @@ void draw_hud_panel() {
     int stage = stage_map.current_stage;
     DrawTextAt(20, 10, opponent_name(0), white_text(), 0);
     if (stage >= 1 && stage <= STAGE_COUNT) DrawTextAt(520, 10, opponent_name(stage), white_text(), 0);
-    if (stage >= 1 && stage < EXTRA_STAGE) opponent.picture = opponent_picture_of(stage).offset;
 
     draw_turn_number();
 

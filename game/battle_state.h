@@ -67,6 +67,29 @@ enum BattlePhase {
     PHASE_PLAYER_ATTACK_DONE = 888,
 };
 
+// Every value above once, in order: a phase added to the enumeration is added here too.
+constexpr BattlePhase battle_phases[] = {
+    PHASE_PLAYER_INPUT, PHASE_PLAYER_ATTACK, PHASE_PLAYER_HEAL, PHASE_PLAYER_AP_UP,
+    PHASE_PLAYER_TARGET_SKILL, PHASE_PLAYER_FIELD, PHASE_PLAYER_SHUFFLE_OWN,
+    PHASE_PLAYER_SHUFFLE_OPPONENT, PHASE_PLAYER_SWAP, PHASE_PLAYER_DRAIN_RETURN, PHASE_OPPONENT_THINK,
+    PHASE_OPPONENT_ACT, PHASE_OPPONENT_ACTION_END, PHASE_OPPONENT_HEAL, PHASE_OPPONENT_AP_UP,
+    PHASE_OPPONENT_SWAP, PHASE_OPPONENT_TURN_END, PHASE_OPPONENT_TROJAN, PHASE_PLAYER_MANA_COUNT,
+    PHASE_PLAYER_MANA_HEAL, PHASE_PLAYER_TURN_END, PHASE_PLAYER_TROJAN, PHASE_OPPONENT_MANA_COUNT,
+    PHASE_OPPONENT_MANA_HEAL, PHASE_OPPONENT_SHUFFLE, PHASE_OPPONENT_FIELD, PHASE_OPPONENT_TARGET_SKILL,
+    PHASE_OPPONENT_DRAIN_RETURN, PHASE_OPPONENT_SACRIFICE_HEAL, PHASE_PLAYER_ELECTRIC_REPEAT,
+    PHASE_OPPONENT_ELECTRIC_REPEAT, PHASE_PLAYER_HEAL_REPEAT, PHASE_BATTLE_OVER, PHASE_FIRST_MOVE_ROLL,
+    PHASE_PURGE_WAIT_OPPONENT, PHASE_PURGE_WAIT_PLAYER, PHASE_PLAYER_USABLE_CHECK, PHASE_PLAYER_SALVAGE,
+    PHASE_PLAYER_ALL_AP_TWO, PHASE_PLAYER_MATRYOSHKA, PHASE_PLAYER_DISPEL, PHASE_PLAYER_AP_DOUBLE,
+    PHASE_OPPONENT_BULLET, PHASE_OPPONENT_SACRIFICE_BULLET, PHASE_OPPONENT_MATRYOSHKA,
+    PHASE_OPPONENT_DISPEL, PHASE_OPPONENT_ALL_AP_TWO, PHASE_OPPONENT_AP_DOUBLE, PHASE_OPPONENT_SALVAGE,
+    PHASE_OPPONENT_WAIT, PHASE_OPPONENT_HEAL_REPEAT, PHASE_PLAYER_WAIT, PHASE_PLAYER_ATTACK_DONE,
+};
+constexpr bool phases_in_order(int from = 1) {
+    return from == int(sizeof battle_phases / sizeof *battle_phases) ||
+           (battle_phases[from - 1] < battle_phases[from] && phases_in_order(from + 1));
+}
+static_assert(phases_in_order(), "each phase once, in the enumeration's order");
+
 // A side's 54: armed while it attacks, counting after the other side took damage, heal at 16.
 enum SnakeHeartState {
     SNAKE_IDLE = 0,
@@ -124,7 +147,6 @@ struct Side {
     int lifeline_x = 0;
     int lifeline_y = 0;
     int saved_slots[SLOT_ROW_LEN] = {};  // the player's: slots kept aside for the battle's end
-    int picture = 0;                     // the opponent's: figure tile offset
 };
 
 struct BattleAction {

@@ -44,11 +44,12 @@ void test_slot_column() {
 void test_list() {
     if (box.deck_overuse == 1) return;
     const int x = main_loop.mouse_x, y = main_loop.mouse_y;
-    for (int c = 0; c < 4; c++) {
+    for (int c = 0; c < box_list_columns; c++) {
         const int left = box_list_x + box_col_pitch * c;
         if (main_loop.scene != SCENE_BOX || y <= box_top_y || !(left < x && x < left + 120)) continue;
-        for (int l = 1; l <= 16; l++)
-            if (box_top_y + box_row_h * (l - 1) < y && y < box_top_y + box_row_h * l) box.box_sel_row = 16 * c + l;
+        for (int l = 1; l <= box_list_lines; l++)
+            if (box_top_y + box_row_h * (l - 1) < y && y < box_top_y + box_row_h * l)
+                box.box_sel_row = box_list_lines * c + l;
         const int k = skill_at(box.box_sel_row);
         if (box.skill_free[k] != 0) {
             edited_slot() = k;

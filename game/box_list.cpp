@@ -30,7 +30,7 @@ int selected_skill() {
 
 // The pieces of neighbouring columns overlap by 76 pixels.
 void draw_box_panel() {
-    for (int c = 0; c < 4; c++) {
+    for (int c = 0; c < box_list_columns; c++) {
         const int x0 = box_list_x + box_col_pitch * c;
         DrawImage(x0, 122, d_tiles[87], 1);
         DrawImage(x0 + 100, 122, d_tiles[88], 1);

@@ -2,7 +2,9 @@
 // the command-slot editor's selection and its over-use bookkeeping.
 #pragma once
 
-constexpr int box_skill_ids = 66;  // ids 0..65; 65 is never owned
+#include "skills.h"
+
+constexpr int box_skill_ids = SKILL_COUNT + 1;  // ids 0..64 and one past the last, never owned
 constexpr int starting_skill_last = 10;  // a new player owns one copy of each of ids 0..10
 constexpr int box_slot_count = 10;
 

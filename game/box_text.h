@@ -2,11 +2,13 @@
 // Skill 56 states 6 here where its rule takes 7: this is the box's wording, kept as it is.
 #pragma once
 
+#include <iterator>
+
 #include "skills.h"
 
 constexpr int BOX_TEXT_LINES = 4;
 
-inline constexpr const char* box_text_lines[SKILL_COUNT][BOX_TEXT_LINES] = {
+inline constexpr const char* box_text_lines[][BOX_TEXT_LINES] = {
     /*  0 */ {"", "", "", ""},
     /*  1 */ {"対戦相手に疾風属性攻撃", "威力は　AP値に依存", "", ""},
     /*  2 */ {"対戦相手に火炎属性攻撃", "威力は　火炎スキルが発動された回数＋7", "", ""},
@@ -73,3 +75,4 @@ inline constexpr const char* box_text_lines[SKILL_COUNT][BOX_TEXT_LINES] = {
     /* 63 */ {"【オート･アビリティ】", "魔法属性攻撃を受けた時　その効果を打ち消す", "", ""},
     /* 64 */ {"最後に破壊されたスキルのコピーを", "コマンド枠の空欄全てに配置する", "", ""},
 };
+static_assert(std::size(box_text_lines) == SKILL_COUNT, "a row for every skill id");

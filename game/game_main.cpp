@@ -20,7 +20,7 @@ int game_frame() {
     handle_frame_input();
     if (main_loop.scene == SCENE_BATTLE) run_battle_frame();
     if (main_loop.scene == SCENE_STAGE_MAP) run_stage_map();
-    if (stage_map.clicked_icon >= 1 && stage_map.clicked_icon <= 17) set_up_battle();
+    if (stage_map.clicked_icon >= ICON_STAGE_FIRST && stage_map.clicked_icon <= ICON_STAGE_LAST) set_up_battle();
     if (stage_map.clicked_icon == ICON_BOX) open_box();
     if (main_loop.scene == SCENE_BOX) draw_box();
     if (main_loop.scene == SCENE_STAGE_INTRO) run_stage_intro();

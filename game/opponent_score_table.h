@@ -3,6 +3,8 @@
 // depends on the battle are scored in opponent_choice.cpp (`by_state`).
 #pragma once
 
+#include <iterator>
+
 #include "skill_ids.h"
 #include "skills.h"
 
@@ -15,7 +17,7 @@ struct FixedScore {
 
 inline constexpr FixedScore BY_STATE = {true, 0, NO_SKILL, 0};
 
-inline constexpr FixedScore fixed_score_table[SKILL_COUNT] = {
+inline constexpr FixedScore fixed_score_table[] = {
     /*  0 */ {false, 0, NO_SKILL, 0},
     /*  1 */ BY_STATE,
     /*  2 */ BY_STATE,
@@ -82,3 +84,4 @@ inline constexpr FixedScore fixed_score_table[SKILL_COUNT] = {
     /* 63 */ {false, 0, NO_SKILL, 0},
     /* 64 */ BY_STATE,
 };
+static_assert(std::size(fixed_score_table) == SKILL_COUNT, "a row for every skill id");

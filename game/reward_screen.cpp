@@ -50,7 +50,7 @@ void spin_reels() {
     const int clock_of_reel[reward_rows] = {clocks.anim_phase4, clocks.anim_phase2, clocks.anim_phase2_slow,
                                             clocks.anim_phase3, clocks.anim_phase2};
     for (int r = 0; r < reward_rows; ++r)
-        if (clock_of_reel[r] == 0) reward.reel_skill[r] = 1 + RandomUpTo(63);
+        if (clock_of_reel[r] == 0) reward.reel_skill[r] = random_skill_id();
 }
 
 bool revealed(int r) { return action.phase_timer >= reveal_first + reveal_pitch * r; }
@@ -150,7 +150,7 @@ void run_reward_screen() {
     blink_lamps();
     spin_reels();
     if (action.phase_timer == 1)
-        for (int r = 0; r < reward_rows; ++r) reward.reward_skill[r] = 1 + RandomUpTo(63);
+        for (int r = 0; r < reward_rows; ++r) reward.reward_skill[r] = random_skill_id();
     for (int r = rows; r < reward_rows; ++r) reward.reel_skill[r] = reward.reward_skill[r] = 0;
     play_row_sounds();
     for (int r = 0; r < reward_rows; ++r)

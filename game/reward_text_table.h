@@ -3,11 +3,13 @@
 // alone. Skill 56 states 6 here where its rule takes 7: this screen's wording, kept as it is.
 #pragma once
 
+#include <iterator>
+
 #include "skills.h"
 
 constexpr int REWARD_TEXT_LINES = 3;
 
-inline constexpr const char* reward_text_lines[SKILL_COUNT][REWARD_TEXT_LINES] = {
+inline constexpr const char* reward_text_lines[][REWARD_TEXT_LINES] = {
     /*  0 */ {"", "", ""},
     /*  1 */ {"対戦相手に疾風属性攻撃", "威力は　AP値に依存", ""},
     /*  2 */ {"対戦相手に火炎属性攻撃", "威力は　火炎スキルが発動された回数＋7", ""},
@@ -74,3 +76,4 @@ inline constexpr const char* reward_text_lines[SKILL_COUNT][REWARD_TEXT_LINES] =
     /* 63 */ {"【オート･アビリティ】", "魔法属性攻撃を受けた時　その効果を打ち消す", ""},
     /* 64 */ {"最後に破壊されたスキルのコピーを", "コマンド枠の空欄全てに配置する", ""},
 };
+static_assert(std::size(reward_text_lines) == SKILL_COUNT, "a row for every skill id");

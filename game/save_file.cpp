@@ -13,11 +13,14 @@
 
 #include "battle_state.h"
 #include "box_state.h"
+#include "opponents.h"
+#include "skills.h"
 #include "stage_map_state.h"
 
 namespace {
 
-constexpr int max_skill_id = 64;
+constexpr int max_skill_id = LAST_SKILL_ID;
+static_assert(save_stock_ids == SKILL_COUNT, "a count for every skill id");
 constexpr int max_link_hops = 40;     // the kernel's own limit on a chain of links
 constexpr int temp_name_tries = 100;  // names already taken before the save gives up
 constexpr long scan_limit = 1 << 16;  // how far the loader looks for where a foreign file ends
@@ -360,7 +363,7 @@ void write_save_chars(char out[save_length]) {
     }
     int progress = stage_map.stage_progress;
     if (progress < 2) progress = 1;
-    if (progress > 17) progress = max_stage_progress;
+    if (progress > STAGE_COUNT) progress = max_stage_progress;
     out[save_progress_at] = char('0' + progress / 10);
     out[save_progress_at + 1] = char('0' + progress % 10);
     out[save_marker_at] = ':';

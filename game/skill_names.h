@@ -3,9 +3,11 @@
 // entry equals the catalogue's name. Included by skills.cpp only.
 #pragma once
 
+#include <iterator>
+
 #include "skills.h"
 
-constexpr const char* label_name_list[SKILL_COUNT] = {
+constexpr const char* label_name_list[] = {
     /*  0 */ "",
     /*  1 */ "衝撃波",
     /*  2 */ "火炎弾",
@@ -72,8 +74,9 @@ constexpr const char* label_name_list[SKILL_COUNT] = {
     /* 63 */ "魔法無効",
     /* 64 */ "サルベージ",
 };
+static_assert(std::size(label_name_list) == SKILL_COUNT, "a row for every skill id");
 
-constexpr const char* salvage_name_list[SKILL_COUNT] = {
+constexpr const char* salvage_name_list[] = {
     /*  0 */ "無し",
     /*  1 */ "衝撃波",
     /*  2 */ "火炎弾",
@@ -140,4 +143,5 @@ constexpr const char* salvage_name_list[SKILL_COUNT] = {
     /* 63 */ "魔法無効",
     /* 64 */ "サルベージ",
 };
+static_assert(std::size(salvage_name_list) == SKILL_COUNT, "a row for every skill id");
 

@@ -3,9 +3,11 @@
 // and 50, 54, 61. Included by skills.cpp only.
 #pragma once
 
+#include <iterator>
+
 #include "skills.h"
 
-constexpr int skill_order[SKILL_COUNT] = {
+constexpr int skill_order[] = {
     /*  0     */ 0,
     /*  1-3   */ 13, 53, 27,
     /*  4-6   */ 48, 55, 56,
@@ -19,3 +21,4 @@ constexpr int skill_order[SKILL_COUNT] = {
     /* 54-61  */ 17, 63, 18, 19, 20, 21, 22, 23,
     /* 62-64  */ 50, 54, 61,
 };
+static_assert(std::size(skill_order) == SKILL_COUNT, "a row for every skill id");

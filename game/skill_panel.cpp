@@ -2,6 +2,8 @@
 // line, the blocked text or the auto-ability tag on row 9.
 #include "skill_panel.h"
 
+#include <iterator>
+
 #include "assets.h"
 #include "battle_panel_state.h"
 #include "battle_state.h"
@@ -54,7 +56,7 @@ constexpr RowSpec heal{"予定回復量", VALUE_PLANNED, false, nullptr, 0};
 constexpr RowSpec damage_fig(const char* fig, int dx) { return {"予定ダメージ", VALUE_FIGURE, false, fig, dx}; }
 constexpr RowSpec label_only(const char* label) { return {label, VALUE_NONE, false, nullptr, 0}; }
 
-constexpr PanelSpec panel_specs[SKILL_COUNT] = {
+constexpr PanelSpec panel_specs[] = {
     /*  0 */ {none, none},
     /*  1 */ {{"衝撃波のAP値", VALUE_PLANNED, false, nullptr, 0}, damage},
     /*  2 */ {{"火炎スキルの発動回数", VALUE_FIRE_USES, false, nullptr, 0}, damage},
@@ -122,6 +124,7 @@ constexpr PanelSpec panel_specs[SKILL_COUNT] = {
     /* 63 */ {none, none},
     /* 64 */ {label_only("↓最後に破壊されたスキル"), {"", VALUE_SALVAGE_NAME, false, nullptr, 0}},
 };
+static_assert(std::size(panel_specs) == SKILL_COUNT, "a row for every skill id");
 
 int described_skill() {
     int id = action.current_skill;

@@ -2,11 +2,13 @@
 // exactly as drawn, trailing blanks included; "" draws nothing. Included by skills.cpp only.
 #pragma once
 
+#include <iterator>
+
 #include "skills.h"
 
 constexpr const char* auto_ability_tag = "【オート･アビリティ】";
 
-inline constexpr const char* skill_panel_lines[SKILL_COUNT][PANEL_LINE_COUNT] = {
+inline constexpr const char* skill_panel_lines[][PANEL_LINE_COUNT] = {
     /*  0 */ {"", "", ""},
     /*  1 */ {"対戦相手に疾風属性攻撃", "威力は　AP値に依存", ""},
     /*  2 */ {"対戦相手に火炎属性攻撃", "威力は　この戦闘中　", "火炎スキルが発動された回数＋７"},
@@ -73,3 +75,4 @@ inline constexpr const char* skill_panel_lines[SKILL_COUNT][PANEL_LINE_COUNT] = 
     /* 63 */ {"魔法属性攻撃を受けた時", "その効果を打ち消す", ""},
     /* 64 */ {"最後に破壊されたスキルのコピーを", "コマンド枠の空欄全てに配置する", ""},
 };
+static_assert(std::size(skill_panel_lines) == SKILL_COUNT, "a row for every skill id");

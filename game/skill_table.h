@@ -3,12 +3,14 @@
 // The amounts a skill's own phase sets, and every id by name, are in skill_ids.h.
 #pragma once
 
+#include <iterator>
+
 #include "skill_panel_text.h"
 #include "skills.h"
 
 // name, class, element, keeps element, player / opponent kind, amount rule, n, low, high, set,
 // condition, projectile, panel lines
-inline constexpr SkillDef skill_table[SKILL_COUNT] = {
+inline constexpr SkillDef skill_table[] = {
     /*  0 */ {"", SKILL_CLASS_NONE, ELEMENT_NONE, false, EFFECT_NONE, EFFECT_NONE, AMOUNT_ZERO, 0, 0, 0, ELEMENT_NONE, CONDITION_NONE, PROJECTILE_SPINNING, skill_panel_lines[0]},
     /*  1 */ {"衝撃波", SKILL_CLASS_COMMAND, ELEMENT_WIND, false, EFFECT_ATTACK, EFFECT_ATTACK, AMOUNT_USED_SLOT_AP, 0, 0, 0, ELEMENT_NONE, CONDITION_NONE, PROJECTILE_SPINNING, skill_panel_lines[1]},
     /*  2 */ {"火炎弾", SKILL_CLASS_COMMAND, ELEMENT_FIRE, false, EFFECT_ATTACK, EFFECT_ATTACK, AMOUNT_FIRE_USES_PLUS_7, 0, 0, 0, ELEMENT_NONE, CONDITION_NONE, PROJECTILE_SPINNING, skill_panel_lines[2]},
@@ -75,3 +77,4 @@ inline constexpr SkillDef skill_table[SKILL_COUNT] = {
     /* 63 */ {"魔法無効", SKILL_CLASS_AUTO, ELEMENT_NONE, true, EFFECT_AUTO, EFFECT_AUTO, AMOUNT_NONE, 0, 0, 0, ELEMENT_NONE, CONDITION_NONE, PROJECTILE_SPINNING, skill_panel_lines[63]},
     /* 64 */ {"サルベージ", SKILL_CLASS_COMMAND, ELEMENT_ELECTRIC, false, EFFECT_SALVAGE, EFFECT_SALVAGE, AMOUNT_ZERO, 0, 0, 0, ELEMENT_NONE, CONDITION_NONE, PROJECTILE_SPINNING, skill_panel_lines[64]},
 };
+static_assert(std::size(skill_table) == SKILL_COUNT, "a row for every skill id");

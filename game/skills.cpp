@@ -1,6 +1,7 @@
 // Lookups over the skill catalogue.
 #include "skills.h"
 
+#include "kit.h"
 #include "skill_element_table.h"
 #include "skill_ids.h"
 #include "skill_names.h"
@@ -120,5 +121,7 @@ void build_skill_list_pos()
 {
     for (int p = 0; p < SKILL_COUNT; ++p) skill_list_pos[skill_order[p]] = p;
 }
+
+int random_skill_id() { return 1 + RandomUpTo(LAST_SKILL_ID - 1); }
 
 ProjectileKind projectile_kind(int id) { return skill_def(id).projectile; }

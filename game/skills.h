@@ -4,8 +4,9 @@
 // time but skill_list_pos.
 #pragma once
 
+// Every table with a row per skill id states its size against SKILL_COUNT where it is defined.
 constexpr int SKILL_COUNT = 65;       // ids 0..64; 0 is the empty slot
-constexpr int LAST_SKILL_ID = 64;
+constexpr int LAST_SKILL_ID = SKILL_COUNT - 1;
 constexpr int PANEL_LINE_COUNT = 3;   // description rows 0..2 of the battle skill panel
 constexpr int ELEMENT_COUNT = 9;      // ELEMENT_NONE..ELEMENT_MAGIC
 
@@ -119,17 +120,21 @@ extern const ElementSet& electric_set;
 int nullifier_of(int element);
 
 // Box list order: position p -> skill id (position 0 holds 0).
-extern const int skill_order[SKILL_COUNT];
+extern const int skill_order[];
 // Its inverse, skill id -> list position; filled by build_skill_list_pos() at start-up.
 extern int skill_list_pos[SKILL_COUNT];
 void build_skill_list_pos();
 
 // Names as the skill label bubble (1..64) and 64's salvage row (0..64) spell them.
-extern const char* const label_name_list[SKILL_COUNT];
-extern const char* const salvage_name_list[SKILL_COUNT];
+extern const char* const label_name_list[];
+extern const char* const salvage_name_list[];
 
 // The panel's row-9 tag of an auto ability (half-width middle dot, unlike 58's and 59's lines).
 extern const char* const auto_ability_tag;
+
+// A skill id 1..LAST_SKILL_ID at random, from one RandomUpTo draw: the reward reels, the rewards
+// and 55's petrified slot.
+int random_skill_id();
 
 // Flight of an attack's projectile; ids outside 0..64 spin.
 ProjectileKind projectile_kind(int id);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int hidden_y = -500;
 constexpr int highlight_tile_base = 30;
 constexpr int letter_tile_base = 60;
 
@@ -53,7 +52,7 @@ void lay_out_and_draw_icons() {
             stage_map.stage_icon_x[i] = x;
             stage_map.stage_icon_y[i] = y;
         }
-        if (i > stage_map.stage_progress && i != 1 && i != ICON_BOX) stage_map.stage_icon_y[i] = hidden_y;
+        if (i > stage_map.stage_progress && i != 1 && i != ICON_BOX) stage_map.stage_icon_y[i] = stage_icon_hidden_y;
         draw_c_tile(stage_map.stage_icon_x[i], stage_map.stage_icon_y[i], i);
         if (i == stage_map.hovered_icon && i >= 1) {
             draw_c_tile(stage_map.stage_icon_x[i], stage_map.stage_icon_y[i], highlight_tile_base + i);

@@ -374,7 +374,9 @@ std::vector<DrawCall>& recorded_draws() {
 
 using namespace kit;
 
+// The mode is the window's from its making on: a running kit keeps its window as it is.
 int ChangeWindowMode(int windowed) {
+    if (g_started) return -1;
     g_windowed = windowed != 0;
     return 0;
 }

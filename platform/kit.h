@@ -23,7 +23,7 @@ enum MouseButton { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4 };
 enum DrawTarget { BackBuffer = 0, FrontBuffer = 1 };
 
 // window and loop
-int ChangeWindowMode(int windowed);
+int ChangeWindowMode(int windowed);  // 1 a window, 0 full screen; before StartLibrary only, else -1
 int SetWindowTitle(const char* title);
 int StartLibrary();        // 0, or -1 (no display, or another copy with this title runs)
 int ProcessMessage();      // 0, or -1 once the window is closed; blocks while inactive

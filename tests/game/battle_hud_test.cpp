@@ -306,20 +306,11 @@ TEST_F(HudTest, ListFramesAndTheTargetColumnFrame) {
     EXPECT_FALSE(has(drawn_by(draw_hud_panel), {"suuji", 17, 340, 250}));
 }
 
-TEST_F(HudTest, NamesAndTheOpponentsPictureOffsetByStage) {
+TEST_F(HudTest, NamesByStage) {
     action.battle_phase = PHASE_PLAYER_TURN_END;
-    const std::pair<int, int> offsets[] = {{1, 0}, {2, 4}, {6, 8}, {7, 0}, {12, 9}, {16, 5}};
-    for (auto [stage, offset] : offsets) {
-        stage_map.current_stage = stage;
-        opponent.picture = -1;
-        draw_hud_panel();
-        EXPECT_EQ(opponent.picture, offset) << stage;
-    }
     stage_map.current_stage = 17;
-    opponent.picture = 3;
     ClearDrawTarget();
     draw_hud_panel();
-    EXPECT_EQ(opponent.picture, 3) << "stage 17 keeps it";
     auto lit_in = [](int x0, int x1, int y0, int y1) {
         for (int x = x0; x < x1; ++x)
             for (int y = y0; y < y1; ++y)
@@ -352,7 +343,6 @@ class OpponentPoseTest : public HudTest, public ::testing::WithParamInterface<Po
 TEST_P(OpponentPoseTest, TileByStagePhaseAndHit) {
     const PoseCase c = GetParam();
     stage_map.current_stage = c.stage;
-    opponent.picture = c.stage >= 1 && c.stage <= 16 ? opponent_picture_of(c.stage).offset : 0;
     action.battle_phase = c.phase;
     effects.opponent_hit_pose = c.hit_pose;
     clocks.blink_phase = c.blink;
@@ -407,7 +397,6 @@ TEST_F(HudTest, ThePlayerCastsInItsActionPhasesAndGlowsWhileHealing) {
 
 TEST_F(HudTest, TheHitPoseLasts70FramesUnlessTheOpponentCasts) {
     stage_map.current_stage = 1;
-    opponent.picture = 0;
     action.battle_phase = PHASE_PLAYER_ATTACK;
     effects.opponent_hit_pose = 1;  // set by the hit of this frame
     int hit_frames = 0;

@@ -495,7 +495,6 @@ TEST(Opponents, NamesAreDistinctAndOutOfRangeIsEmpty)
     std::set<std::string> names;
     for (int i = 0; i < OPPONENT_COUNT; ++i) {
         EXPECT_STRNE(opponent_name(i), "") << i;
-        EXPECT_STREQ(opponent_name(i), opponent_table.names[i]) << i;
         names.insert(opponent_name(i));
     }
     EXPECT_EQ(names.size(), size_t(OPPONENT_COUNT));
@@ -504,50 +503,44 @@ TEST(Opponents, NamesAreDistinctAndOutOfRangeIsEmpty)
     EXPECT_STREQ(opponent_name(18), "");
 }
 
-TEST(Opponents, TilesFollowTheOffsets)
+// The poses of one figure lie 20 and 40 tiles below its idle tile, at its place t (0..9) on the
+// sheet; the extra stage's have tiles of their own.
+TEST(Opponents, EachFigureHasItsOwnColumnOfPoses)
 {
-    std::set<int> offsets_a, offsets_a2;
-    for (int s = 1; s <= 16; ++s) {
+    std::set<int> places_a, places_a2;
+    for (int s = 1; s < EXTRA_STAGE; ++s) {
         const OpponentPicture& p = opponent_picture_of(s);
         SCOPED_TRACE("stage " + std::to_string(s));
-        EXPECT_FALSE(p.fixed_tiles);
         EXPECT_EQ(p.sheet, s <= 6 ? OPPONENT_SHEET_A : OPPONENT_SHEET_A2);
-        int base = p.sheet == OPPONENT_SHEET_A ? 1 : 0;
-        EXPECT_EQ(p.idle_tile, base + p.offset);
-        EXPECT_EQ(p.hit_tile, base + 40 + p.offset);
-        EXPECT_EQ(p.casting_tile, base + 20 + p.offset);
-        EXPECT_GE(p.offset, 0);
-        EXPECT_LE(p.offset, 9);
-        (p.sheet == OPPONENT_SHEET_A ? offsets_a : offsets_a2).insert(p.offset);
+        const int t = p.idle_tile - (p.sheet == OPPONENT_SHEET_A ? 1 : 0);
+        EXPECT_GE(t, 0);
+        EXPECT_LE(t, 9);
+        EXPECT_EQ(p.casting_tile, p.idle_tile + 20);
+        EXPECT_EQ(p.hit_tile, p.idle_tile + 40);
+        (p.sheet == OPPONENT_SHEET_A ? places_a : places_a2).insert(t);
     }
     // no two opponents of one sheet share a figure
-    EXPECT_EQ(offsets_a.size(), 6u);
-    EXPECT_EQ(offsets_a2.size(), 10u);
+    EXPECT_EQ(places_a.size(), 6u);
+    EXPECT_EQ(places_a2.size(), 10u);
     // the known out-of-order ones
-    EXPECT_EQ(opponent_picture_of(12).offset, 9);
-    EXPECT_EQ(opponent_picture_of(16).offset, 5);
+    EXPECT_EQ(opponent_picture_of(12).idle_tile, 9);
+    EXPECT_EQ(opponent_picture_of(16).idle_tile, 5);
 
     const OpponentPicture& extra = opponent_picture_of(EXTRA_STAGE);
-    EXPECT_TRUE(extra.fixed_tiles);
     EXPECT_EQ(extra.sheet, OPPONENT_SHEET_A2);
     EXPECT_EQ(extra.idle_tile, 59);
     EXPECT_EQ(extra.hit_tile, 99);
     EXPECT_EQ(extra.casting_tile, 79);
+    EXPECT_EQ(&opponent_picture_of(0), &opponent_picture_of(1));
+    EXPECT_EQ(&opponent_picture_of(EXTRA_STAGE + 1), &opponent_picture_of(1));
 }
 
-TEST(Stages, RowsAgreeWithTheOpponentsAndTheMap)
+TEST(Stages, LabelsByStage)
 {
     for (int s = 1; s <= STAGE_COUNT; ++s) {
-        const StageRow& r = stage_row(s);
-        SCOPED_TRACE("stage " + std::to_string(s));
-        EXPECT_EQ(r.icon_tile, s);
-        EXPECT_EQ(r.highlight_tile, s + 30);
-        EXPECT_EQ(r.preview_sheet, opponent_picture_of(s).sheet);
-        EXPECT_EQ(r.preview_tile, opponent_picture_of(s).idle_tile);
-        EXPECT_EQ(r.extra_decks, s == EXTRA_STAGE);
         char want[16];
         std::snprintf(want, sizeof want, "stage %02d", s);
-        EXPECT_STREQ(stage_label(s), s == EXTRA_STAGE ? "stage extra" : want);
+        EXPECT_STREQ(stage_label(s), s == EXTRA_STAGE ? "stage extra" : want) << s;
     }
     EXPECT_EQ(&stage_row(0), &stage_row(1));
     EXPECT_EQ(&stage_row(18), &stage_row(1));
@@ -555,39 +548,37 @@ TEST(Stages, RowsAgreeWithTheOpponentsAndTheMap)
 
 // --- decks ---
 
-TEST(Decks, EveryDealtValueIsASkillAndTheRestIsEmpty)
+TEST(Decks, EveryDealtValueIsASkillAndRowZeroIsEmpty)
 {
-    const auto check = [](const int (*table)[DECK_ROW_LENGTH], int first, int last, const char* name) {
-        for (int r = 0; r < DECK_ROWS; ++r) {
-            for (int k = 0; k < DECK_ROW_LENGTH; ++k) {
-                int v = table[r][k];
-                if (r >= first && r <= last && k < DECK_SIZE) {
-                    EXPECT_GE(v, 1) << name << " row " << r << " slot " << k + 1;
-                    EXPECT_LE(v, LAST_SKILL_ID) << name << " row " << r << " slot " << k + 1;
-                } else {
-                    EXPECT_EQ(v, 0) << name << " row " << r << " value " << k;
-                }
+    const auto check = [](const int (*table)[DECK_SIZE], int first, int last, const char* name) {
+        for (int r = first; r <= last; ++r) {
+            for (int k = 0; k < DECK_SIZE; ++k) {
+                EXPECT_GE(table[r][k], 1) << name << " row " << r << " slot " << k + 1;
+                EXPECT_LE(table[r][k], LAST_SKILL_ID) << name << " row " << r << " slot " << k + 1;
             }
         }
+        if (first == 1) {
+            for (int k = 0; k < DECK_SIZE; ++k) EXPECT_EQ(table[0][k], 0) << name << " row 0";
+        }
     };
-    check(opponent_deck_table.stage_decks_r0, 1, 16, "r0");
-    check(opponent_deck_table.stage_decks_r1, 1, 16, "r1");
-    check(opponent_deck_table.stage_decks_r2, 1, 16, "r2");
-    check(opponent_deck_table.stage_decks_r3, 1, 16, "r3");
-    check(opponent_deck_table.extra_stage_decks, 0, EXTRA_DECK_COUNT - 1, "extra");
+    check(stage_decks_r0, 1, EXTRA_STAGE - 1, "r0");
+    check(stage_decks_r1, 1, EXTRA_STAGE - 1, "r1");
+    check(stage_decks_r2, 1, EXTRA_STAGE - 1, "r2");
+    check(stage_decks_r3, 1, EXTRA_STAGE - 1, "r3");
+    check(extra_stage_decks, 0, EXTRA_DECK_COUNT - 1, "extra");
 }
 
 TEST(Decks, RowLookupPicksTheTableAndGivesEmptyDecksOutside)
 {
-    const int (*tables[DECK_ROLLS])[DECK_ROW_LENGTH] = {
-        opponent_deck_table.stage_decks_r0, opponent_deck_table.stage_decks_r1,
-        opponent_deck_table.stage_decks_r2, opponent_deck_table.stage_decks_r3};
+    const int (*tables[DECK_ROLLS])[DECK_SIZE] = {stage_decks_r0, stage_decks_r1, stage_decks_r2, stage_decks_r3};
     for (int roll = 0; roll < DECK_ROLLS; ++roll) {
-        for (int s = 1; s <= 16; ++s) EXPECT_EQ(stage_deck_row(roll, s), tables[roll][s]) << roll << " " << s;
+        for (int s = 1; s < EXTRA_STAGE; ++s) EXPECT_EQ(stage_deck_row(roll, s), tables[roll][s]) << roll << " " << s;
     }
-    for (int e = 0; e < EXTRA_DECK_COUNT; ++e) EXPECT_EQ(extra_deck_row(e), opponent_deck_table.extra_stage_decks[e]);
-    const int* outside[] = {stage_deck_row(4, 1), stage_deck_row(-1, 1), stage_deck_row(0, 30),
-                            stage_deck_row(0, -1), extra_deck_row(-1), extra_deck_row(30)};
+    for (int e = 0; e < EXTRA_DECK_COUNT; ++e) EXPECT_EQ(extra_deck_row(e), extra_stage_decks[e]);
+    // The extra stage's stage row is dealt before its extra row replaces it.
+    const int* outside[] = {stage_deck_row(4, 1),  stage_deck_row(-1, 1), stage_deck_row(0, EXTRA_STAGE),
+                            stage_deck_row(3, EXTRA_STAGE), stage_deck_row(0, 30), stage_deck_row(0, -1),
+                            extra_deck_row(-1),    extra_deck_row(EXTRA_DECK_COUNT), extra_deck_row(30)};
     for (const int* row : outside) {
         for (int k = 0; k < DECK_SIZE; ++k) EXPECT_EQ(row[k], 0);
     }

@@ -278,6 +278,20 @@ TEST_F(Core, KitTestStartEndsAKitStillRunning) {
     EXPECT_EQ(ProcessMessage(), -1) << "no kit, no window";
 }
 
+// The mode is taken when the window is made: a running kit refuses a change and goes on as it was.
+TEST_F(Core, TheWindowModeChangesOnlyBeforeTheStart) {
+    EXPECT_EQ(ChangeWindowMode(0), 0);
+    EXPECT_EQ(ChangeWindowMode(1), 0);
+    ASSERT_EQ(StartLibrary(), 0);
+    EXPECT_EQ(ChangeWindowMode(0), -1);
+    EXPECT_EQ(ChangeWindowMode(1), -1);
+    EXPECT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(PresentBackBuffer(), 0);
+    EXPECT_EQ(KitTestPresentCount(), 1);
+    EndLibrary();
+    EXPECT_EQ(ChangeWindowMode(1), 0) << "ended, the next start takes a mode again";
+}
+
 TEST_F(Core, WithoutADisplayAWindowedStartFails) {
     unsetenv("KIT_HEADLESS");
     const char* display = getenv("DISPLAY");

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -20,6 +21,7 @@
 #include "game_main.h"
 #include "kit.h"
 #include "kit_testing.h"
+#include "opponents.h"
 #include "save_file.h"
 #include "skills.h"
 #include "stage_map_state.h"
@@ -28,10 +30,6 @@
 
 namespace {
 
-constexpr int known_phases[] = {
-    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  17,  20,  21,  22,
-    23,  30,  31,  32,  33,  41,  55,  56,  58,  59,  60,  61,  70,  99,  101, 302, 303, 333, 501,
-    502, 503, 504, 505, 598, 599, 603, 604, 605, 606, 701, 703, 770, 830, 888};
 // The scenes a frame can end in; the transient ones never outlive their frame.
 constexpr int lasting_scenes[] = {SCENE_BATTLE, SCENE_STAGE_MAP, SCENE_BOX, SCENE_REWARD, SCENE_STAGE_INTRO};
 
@@ -48,9 +46,10 @@ const char* scene_name(int s) {
     }
 }
 
-bool in(int v, const int* table, size_t n) {
-    for (size_t i = 0; i < n; i++)
-        if (table[i] == v) return true;
+template <typename T, size_t N>
+bool in(int v, const T (&table)[N]) {
+    for (T t : table)
+        if (int(t) == v) return true;
     return false;
 }
 
@@ -64,14 +63,14 @@ void fail(const char* what, long value) {
 
 void check_slot_row(const char* name, const int* row) {
     for (int i = 0; i < SLOT_ROW_LEN; i++) {
-        const int limit = i < SLOT_COUNT ? 64 : 0;
+        const int limit = i < SLOT_COUNT ? LAST_SKILL_ID : 0;
         if (row[i] < 0 || row[i] > limit) fail(name, row[i]);
     }
 }
 
 void check_side(const char* name, const Side& s) {
     char what[64];
-    std::snprintf(what, sizeof what, "%s slot id outside 0..64", name);
+    std::snprintf(what, sizeof what, "%s slot id outside 0..%d", name, LAST_SKILL_ID);
     check_slot_row(what, s.slots);
     for (int i = 0; i < AP_ROW_LEN; i++) {
         std::snprintf(what, sizeof what, "%s AP of slot %d below 0 or past its row", name, i + 1);
@@ -87,26 +86,26 @@ void check_side(const char* name, const Side& s) {
     if (s.life < -1000 || s.life > s.max_life + 1000) fail(what, s.life);
     for (int i = 0; i < SLOT_COUNT; i++)
         if (s.changed_marks[i] < 0 || s.changed_marks[i] > SLOT_COUNT) fail("changed mark out of range", s.changed_marks[i]);
-    if (s.nullified_element < 0 || s.nullified_element > 8) fail("nullified element out of range", s.nullified_element);
+    if (s.nullified_element < 0 || s.nullified_element > ELEMENT_MAGIC) fail("nullified element out of range", s.nullified_element);
 }
 
 void check_state() {
-    if (!in(main_loop.scene, lasting_scenes, sizeof lasting_scenes / sizeof *lasting_scenes))
+    if (!in(main_loop.scene, lasting_scenes))
         fail("scene outside its table", main_loop.scene);
-    if (!in(action.battle_phase, known_phases, sizeof known_phases / sizeof *known_phases))
+    if (!in(action.battle_phase, battle_phases))
         fail("battle phase outside its table", action.battle_phase);
     check_side("player", player);
     check_side("opponent", opponent);
-    check_slot_row("saved slot id outside 0..64", player.saved_slots);
-    check_slot_row("target view id outside 0..64", command_list.target_view);
-    check_slot_row("swap view id outside 0..64", command_list.swap_view);
+    check_slot_row("saved slot id outside the skill ids", player.saved_slots);
+    check_slot_row("target view id outside the skill ids", command_list.target_view);
+    check_slot_row("swap view id outside the skill ids", command_list.swap_view);
     if (!(action.selected_slot >= 1 && action.selected_slot <= SLOT_COUNT) && action.selected_slot != NO_SLOT)
         fail("selected slot out of range", action.selected_slot);
     if (action.target_slot < 0 || action.target_slot > SLOT_COUNT) fail("target slot out of range", action.target_slot);
     if (action.opponent_choice != NO_CHOICE && (action.opponent_choice < 0 || action.opponent_choice >= SLOT_COUNT))
         fail("opponent choice out of range", action.opponent_choice);
-    if (action.current_skill < 0 || action.current_skill > 64) fail("current skill out of range", action.current_skill);
-    if (action.last_destroyed_skill < 0 || action.last_destroyed_skill > 64)
+    if (action.current_skill < 0 || action.current_skill > LAST_SKILL_ID) fail("current skill out of range", action.current_skill);
+    if (action.last_destroyed_skill < 0 || action.last_destroyed_skill > LAST_SKILL_ID)
         fail("last destroyed skill out of range", action.last_destroyed_skill);
     if (action.effect_kind < -1 || action.effect_kind > 20) fail("effect kind out of range", action.effect_kind);
     if (action.element < ELEMENT_SPECIAL || action.element > ELEMENT_MAGIC) fail("element out of range", action.element);
@@ -116,12 +115,14 @@ void check_state() {
     }
     if (stage_map.stage_progress < 0 || stage_map.stage_progress > max_stage_progress)
         fail("stage progress out of range", stage_map.stage_progress);
-    if (stage_map.current_stage < 0 || stage_map.current_stage > 19) fail("current stage out of range", stage_map.current_stage);
-    if (stage_map.battle_stage < 0 || stage_map.battle_stage > 17) fail("battle stage out of range", stage_map.battle_stage);
+    // The map's hover sets current_stage to any icon under the pointer, the box's too.
+    if (stage_map.current_stage < 0 || stage_map.current_stage >= stage_icon_count)
+        fail("current stage out of range", stage_map.current_stage);
+    if (stage_map.battle_stage < 0 || stage_map.battle_stage > STAGE_COUNT) fail("battle stage out of range", stage_map.battle_stage);
     for (int k = 0; k < box_skill_ids; k++)
         if (box.skill_stock[k] < 0) fail("owned count below 0", k);
     if (box.box_sel_slot < 1 || box.box_sel_slot > box_slot_count) fail("box slot out of range", box.box_sel_slot);
-    if (box.box_sel_row < 0 || box.box_sel_row > 64) fail("box row out of range", box.box_sel_row);
+    if (box.box_sel_row < 0 || box.box_sel_row > LAST_SKILL_ID) fail("box row out of range", box.box_sel_row);
 }
 
 // A save, whenever one is written: exactly 88 characters of the format. Every save renames a new
@@ -134,6 +135,14 @@ struct SaveWatch {
     ino_t ino = 0;
     int saves = 0;
     int due = 0;
+
+    // The save found before the first frame (a veteran's, left by run.sh) is none of the game's:
+    // it is neither counted nor held to the format, only told from the game's own saves.
+    void note_present() {
+        struct stat st;
+        present = stat(save_name, &st) == 0;
+        if (present) dev = st.st_dev, ino = st.st_ino;
+    }
 
     void check(bool save_due) {
         struct stat st;
@@ -162,10 +171,10 @@ struct SaveWatch {
         for (int k = 0; k < SLOT_COUNT; k++) {
             const char* pair = buf + save_slots_at + save_slot_chars * k;
             const int id = (pair[0] - '0') * 10 + pair[1] - '0';
-            if (id > 64) return fail("saved slot id past 64", id);
+            if (id > LAST_SKILL_ID) return fail("saved slot id past the last skill", id);
         }
         const int progress = (buf[save_progress_at] - '0') * 10 + buf[save_progress_at + 1] - '0';
-        if (progress < 1 || progress > 18) fail("saved progress out of range", progress);
+        if (progress < 1 || progress > max_stage_progress) fail("saved progress out of range", progress);
     }
 };
 
@@ -204,7 +213,7 @@ struct Driver {
     void aim_map() {
         const int r = pick(0, 99);
         int icon = -1;
-        if (r < 65) icon = pick(1, std::max(1, std::min(17, stage_map.stage_progress)));
+        if (r < 65) icon = pick(ICON_STAGE_FIRST, std::max(1, std::min(int(ICON_STAGE_LAST), stage_map.stage_progress)));
         else if (r < 85) icon = ICON_BOX;
         if (icon >= 0 && stage_map.stage_icon_y[icon] > -400)
             aim(stage_map.stage_icon_x[icon] + 1, stage_map.stage_icon_y[icon] + 1, 63, 63);
@@ -346,8 +355,7 @@ int main(int argc, char** argv) {
     }
     Driver driver(seed * 2654435761u + 1);
     SaveWatch saves;
-    saves.check(false);
-    saves.saves = 0;
+    saves.note_present();
     std::map<int, long> scene_frames;
     std::map<int, long> phase_frames;
     std::set<int> scenes_entered;
@@ -388,10 +396,10 @@ int main(int argc, char** argv) {
                 frame_no, seed, battles, wins, saves.saves, saves.due);
     std::printf("frames by scene:");
     for (auto& [s, n] : scene_frames) std::printf("  %s %ld", scene_name(s), n);
-    std::printf("\nbattle phases reached (%zu of %zu):", phase_frames.size(), sizeof known_phases / sizeof *known_phases);
+    std::printf("\nbattle phases reached (%zu of %zu):", phase_frames.size(), std::size(battle_phases));
     for (auto& [p, n] : phase_frames) std::printf(" %d:%ld", p, n);
     std::printf("\nphases never reached:");
-    for (int p : known_phases)
+    for (int p : battle_phases)
         if (!phase_frames.count(p)) std::printf(" %d", p);
     std::printf("\n");
     // run.sh sums these over its seeds: a long soak must see every scene in one seed or another.

@@ -1,7 +1,10 @@
 // The battle figures: the player and the seventeen opponents, each in four poses. Every figure is
 // drawn facing right with its feet on the tile's bottom row; opponents are mirrored afterwards so
 // that they face left.
+#include <iterator>
+
 #include "assets.h"
+#include "opponents.h"
 
 namespace ma {
 
@@ -374,11 +377,12 @@ Canvas draw_vesca(const P& p) {  // final boss: winged dark sorceress
 Canvas figure_tile(int who, int pose) {
     P p{pose == POSE_BREATH, pose == POSE_CAST, pose == POSE_HIT, pose == POSE_BREATH ? 1.0 : 0.0};
     using Draw = Canvas (*)(const P&);
-    static const Draw draw[18] = {draw_player, draw_emiri,  draw_gonzales, draw_maika,      draw_omega,
+    static const Draw draw[] = {draw_player, draw_emiri,  draw_gonzales, draw_maika,      draw_omega,
                                   draw_nanashi, draw_gindako, draw_brown,   draw_yuriko,     draw_clock,
                                   draw_rina,    draw_bubuska, draw_jin,     draw_himawariko, draw_yoshinori,
                                   draw_mozomozo, draw_goemon, draw_vesca};
-    Canvas c = draw[who < 0 || who > 17 ? 0 : who](p);
+    static_assert(std::size(draw) == OPPONENT_COUNT, "a figure for the player and each stage's opponent");
+    Canvas c = draw[who < 0 || who >= OPPONENT_COUNT ? 0 : who](p);
     if (pose == POSE_HIT) {
         // Recoil: the whole figure leans back, away from the way it faces.
         c = sheared(c, [](int y) { return -(49 - y) * 0.18 - 1; });

@@ -1,6 +1,7 @@
 // a.bmp (the player, opponents of stages 1-6, auras, shields, markers and particles) and the
 // figure and loading-screen parts of a2.bmp (50 x 50 tiles).
 #include "assets.h"
+#include "opponents.h"
 #include "text.h"
 
 namespace ma {
@@ -9,12 +10,17 @@ void a2_scenery(Sheet& s);  // sheet_haikei.cpp
 
 namespace {
 
-// Frames of one figure: idle, idle breath, casting, hit at base, +10, +20, +40.
-void figure_column(Sheet& s, int base, int hit, int who) {
-    s.put(base, figure_tile(who, POSE_IDLE));
-    s.put(base + 10, figure_tile(who, POSE_BREATH));
-    s.put(base + 20, figure_tile(who, POSE_CAST));
-    s.put(hit, figure_tile(who, POSE_HIT));
+// The frames of the opponents on one sheet, on the tiles the battle draws them from
+// (game/opponent_table.h): idle, casting and hit, and the idle breath on the blink's tile, 10 on.
+void opponent_figures(Sheet& s, OpponentSheet sheet) {
+    for (int st = 1; st <= STAGE_COUNT; st++) {
+        const OpponentPicture& p = opponent_picture_of(st);
+        if (p.sheet != sheet) continue;
+        s.put(p.idle_tile, figure_tile(st, POSE_IDLE));
+        s.put(p.idle_tile + 10, figure_tile(st, POSE_BREATH));
+        s.put(p.casting_tile, figure_tile(st, POSE_CAST));
+        s.put(p.hit_tile, figure_tile(st, POSE_HIT));
+    }
 }
 
 // A ring of flame tongues round the figure; the middle stays clear. Frame f turns it a little.
@@ -188,8 +194,7 @@ Canvas loading_part(int k) {
 void build_a(Sheet& s) {
     s.put(0, figure_tile(0, POSE_IDLE));
     s.put(20, figure_tile(0, POSE_CAST));
-    static const int opp_base[7] = {0, 1, 5, 6, 7, 8, 9};
-    for (int st = 1; st <= 6; st++) figure_column(s, opp_base[st], opp_base[st] + 40, st);
+    opponent_figures(s, OPPONENT_SHEET_A);
     for (int f = 0; f < 4; f++) {
         s.put(2 + 10 * f, aura(rgb(70, 150, 255), f));
         s.put(4 + 10 * f, aura(rgb(255, 70, 50), f));
@@ -232,12 +237,7 @@ void build_a(Sheet& s) {
 }
 
 void build_a2(Sheet& s) {
-    static const int opp_base[18] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 9, 6, 7, 8, 5, 59};
-    for (int st = 7; st <= 16; st++) figure_column(s, opp_base[st], opp_base[st] + 40, st);
-    s.put(59, figure_tile(17, POSE_IDLE));
-    s.put(69, figure_tile(17, POSE_BREATH));
-    s.put(79, figure_tile(17, POSE_CAST));
-    s.put(99, figure_tile(17, POSE_HIT));
+    opponent_figures(s, OPPONENT_SHEET_A2);
     // "NOW LOADING" across tiles 56-58.
     Canvas strip(150, 50);
     TextStyle st;

@@ -1,6 +1,7 @@
 // b.bmp: a card for every skill (tile = skill id; tile 0, the empty slot, stays black) and the
 // three centre pictures (100 x 100 tiles).
 #include <algorithm>
+#include <iterator>
 
 #include "assets.h"
 #include "motifs.h"
@@ -17,7 +18,7 @@ CardInfo card_info(int id) {
 namespace {
 
 // The motif of each card, by skill id; nullifiers (0 here) show their element's crossed-out sign.
-const int kMotif[65] = {
+const int kMotif[] = {
     0,              M_SHOCKWAVE,  M_FIREBALL,    M_BUBBLES,     M_BOLT,        M_EYE_WHIRL,   M_SUN,
     M_MOON,         M_METEOR,     M_PETALS,      M_DRAGON,      M_SKULL,       M_TORNADO,     M_BOULDER,
     M_SHARD,        M_STAR,       M_MUSHROOM,    0,             0,             0,             0,
@@ -29,6 +30,12 @@ const int kMotif[65] = {
     M_POISON,       M_DRAGON_BREATH, M_DOLL,     M_RUNES,       M_SPIRIT_STONE, M_ROPE,       M_TWILIGHT_ORB,
     0,              M_HOOK,
 };
+static_assert(std::size(kMotif) == SKILL_COUNT, "a motif for every skill id");
+
+// The centre pictures follow the cards.
+constexpr int orb_tile = 65;
+constexpr int spirit_stone_tile = 67;  // bright; dim one tile on
+static_assert(orb_tile > LAST_SKILL_ID, "the centre pictures lie past the last card");
 
 int nullified_element(int id) {
     if (id >= 17 && id <= 23) return id - 16;
@@ -92,18 +99,18 @@ Canvas card(int id) {
 }  // namespace
 
 void build_b(Sheet& s) {
-    for (int id = 1; id <= 64; id++) s.put(id, card(id));
+    for (int id = 1; id <= LAST_SKILL_ID; id++) s.put(id, card(id));
     // Centre pictures: the twilight orb (turned like a pendulum) and the spirit stone, bright and dim.
     Canvas orb(100, 100);
     motif(orb, M_TWILIGHT_ORB, Box{50, 50, 80});
-    s.put(65, orb);
+    s.put(orb_tile, orb);
     for (int k = 0; k < 2; k++) {
         Canvas st(100, 100);
         if (k == 0) glow(st, 50, 50, 50, rgb(90, 200, 160));
         motif(st, M_SPIRIT_STONE, Box{50, 50, k == 0 ? 76.0 : 70.0});
         if (k == 1)
             for (auto& p : st.px) p = scale(p, 0.7);
-        s.put(67 + k, st);
+        s.put(spirit_stone_tile + k, st);
     }
 }
 

@@ -3,16 +3,19 @@
 #include <string>
 
 #include "assets.h"
+#include "opponents.h"
+#include "stage_map_state.h"
 #include "text.h"
 
 namespace ma {
 
 namespace {
 
-// Stage plaques: a stone gate with the stage number. Stages 1-5 green, 6-10 sand, 11-16 violet.
+// Stage plaques: a stone gate with the stage number. Stages 1-5 green, 6-10 sand, 11-16 violet,
+// the extra stage dark.
 Canvas plaque(int stage, bool lit) {
     Canvas c(64, 64);
-    Col stone = stage <= 5 ? rgb(60, 120, 80) : stage <= 10 ? rgb(150, 120, 70) : stage <= 16 ? rgb(100, 80, 150)
+    Col stone = stage <= 5 ? rgb(60, 120, 80) : stage <= 10 ? rgb(150, 120, 70) : stage < EXTRA_STAGE ? rgb(100, 80, 150)
                                                                                         : rgb(70, 30, 60);
     if (lit) stone = lighter(stone, 0.2);
     Col rim = lit ? rgb(255, 230, 120) : lighter(stone, 0.4);
@@ -24,7 +27,7 @@ Canvas plaque(int stage, bool lit) {
     circle(c, 32, 24, 20, dark);
     round_rect(c, 10, 12, 54, 56, 4, stone);
     circle(c, 32, 24, 18, stone);
-    if (stage == 17) {
+    if (stage == EXTRA_STAGE) {
         // The extra stage: spikes and gems on a darker gate.
         for (int i = 0; i < 5; i++) {
             double x = 12 + i * 10;
@@ -33,7 +36,7 @@ Canvas plaque(int stage, bool lit) {
         circle(c, 14, 50, 3, rgb(220, 40, 80));
         circle(c, 50, 50, 3, rgb(220, 40, 80));
     }
-    std::string label = stage == 17 ? "EX" : (stage < 10 ? "0" : "") + std::to_string(stage);
+    std::string label = stage == EXTRA_STAGE ? "EX" : (stage < 10 ? "0" : "") + std::to_string(stage);
     TextStyle st;
     st.size = 26;
     st.bold = true;
@@ -136,13 +139,13 @@ Canvas lamp(bool lit) {
 }  // namespace
 
 void build_c(Sheet& s) {
-    for (int st = 1; st <= 17; st++) {
+    for (int st = ICON_STAGE_FIRST; st <= ICON_STAGE_LAST; st++) {
         s.put(st, plaque(st, false));
         s.put(30 + st, plaque(st, true));
     }
-    s.put(18, plaque(17, false));
-    s.put(19, chest(false));
-    s.put(49, chest(true));
+    s.put(ICON_INERT, plaque(EXTRA_STAGE, false));
+    s.put(ICON_BOX, chest(false));
+    s.put(30 + ICON_BOX, chest(true));
     for (int j = 0; j < 10; j++) {
         s.put(60 + j, title_letter(j, 0));
         s.put(70 + j, title_letter(j, 1));
