@@ -199,11 +199,5 @@ void resolve_player_hit() {
 void run_drain_return() {
     if (action.battle_phase != PHASE_PLAYER_DRAIN_RETURN) return;
     action.phase_timer = 1;
-    effects.projectile_x -= 14;
-    support::draw_sparkles(effects.projectile_x, effects.projectile_y);
-    if (effects.projectile_x < player_x) {
-        action.battle_phase = PHASE_PLAYER_HEAL;
-        action.planned_amount = LIFE_DRAIN_HEAL;
-        action.phase_timer = 0;
-    }
+    support::drain_comes_home(-support::DRAIN_RETURN_STEP, player_x, PHASE_PLAYER_HEAL);
 }

@@ -44,6 +44,16 @@ void boost_ap(Side& side, int target_slot, int used_slot) {
     if (own) ap -= 1;
 }
 
+void drain_comes_home(int dx, int home_x, int heal_phase) {
+    effects.projectile_x += dx;
+    draw_sparkles(effects.projectile_x, effects.projectile_y);
+    const bool home = dx < 0 ? effects.projectile_x < home_x : effects.projectile_x > home_x;
+    if (!home) return;
+    action.battle_phase = heal_phase;
+    action.planned_amount = LIFE_DRAIN_HEAL;
+    action.phase_timer = 0;
+}
+
 void raise_all_ap(Side& side) {
     for (int i = 0; i < SLOT_COUNT; ++i) side.ap[i] += MOONLIGHT_AP_GAIN;
 }

@@ -33,6 +33,10 @@ void pay_ap(Side& side, int entry);
 // The boost of 28 on target slot 1..10; used_slot is the slot number that holds the 28. A slot
 // boosting itself is boosted on the AP it had before its own payment, then pays again.
 void boost_ap(Side& side, int target_slot, int used_slot);
+// One frame of 39's drain flying home, dx a step of DRAIN_RETURN_STEP towards the side at home_x,
+// with its sparkles. Once past home, the heal phase given is next with the drain's heal planned.
+constexpr int DRAIN_RETURN_STEP = 14;
+void drain_comes_home(int dx, int home_x, int heal_phase);
 // 7: every slot of the side, the empty ones too, gains MOONLIGHT_AP_GAIN.
 void raise_all_ap(Side& side);
 // The heal of the current skill that the side's slot entry (0..9, or -1 for none) pays for: pays

@@ -52,13 +52,7 @@ void run_opponent_drain_return() {
     if (action.battle_phase != PHASE_OPPONENT_DRAIN_RETURN) return;
     if (action.phase_timer == 0) action.phase_timer = 1;
     if (action.phase_timer != 1) return;
-    effects.projectile_x += flight_step;
-    support::draw_sparkles(effects.projectile_x, effects.projectile_y);
-    if (effects.projectile_x > opponent_x) {
-        action.phase_timer = 0;
-        action.battle_phase = PHASE_OPPONENT_HEAL;
-        action.planned_amount = LIFE_DRAIN_HEAL;
-    }
+    support::drain_comes_home(support::DRAIN_RETURN_STEP, opponent_x, PHASE_OPPONENT_HEAL);
 }
 
 }  // namespace
