@@ -115,7 +115,8 @@ TEST_P(PaidHealTest, GivesTheSkillsHealAndPaysItsSlot) {
         EXPECT_EQ(support::pay_for_heal(*side, c.entry), c.gain);
         EXPECT_EQ(side->ap[4], c.ap_after);
         for (int i = 0; i < SLOT_COUNT; ++i) {
-            if (i != 4) EXPECT_EQ(side->ap[i], 5) << "entry " << i;
+            if (i == 4) continue;
+            EXPECT_EQ(side->ap[i], 5) << "entry " << i;
         }
     }
 }
