@@ -18,6 +18,7 @@
 #include "reward_state.h"
 #include "reward_text_table.h"
 #include "save_file.h"
+#include "save_test_util.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "test_bmp.h"
@@ -322,7 +323,7 @@ TEST_P(RewardSave, TheVictorySavesTheUnlockAndTheGrantSavesTheSkills) {
     ASSERT_EQ(exists(save_name), c.saved_at_victory);
     if (c.saved_at_victory) {
         const std::string file = read_file(save_name);
-        EXPECT_EQ(file.substr(save_slots_at, 10 * save_slot_chars), "04090100020000000000");
+        EXPECT_EQ(file.substr(save_slots_at, 10 * save_slot_chars), save_test::slots_text({4, 9, 1, 0, 2}));
         EXPECT_EQ(file.substr(save_progress_at, save_progress_chars), c.progress_field);
         EXPECT_EQ(file.substr(save_stock_at), before_grant_stock) << "saved before the grant";
         EXPECT_EQ(file, save_of_state());
