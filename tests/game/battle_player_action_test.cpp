@@ -509,22 +509,9 @@ const EffectCase effect_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Skills, EffectTest, ::testing::ValuesIn(effect_cases),
                          [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
 
-// 55 draws the slot, then the skill; an empty slot hands the skill to slot 1.
-TEST_F(PlayerAttackTest, BaroqueStoneDrawsSlotThenSkill) {
-    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-        const std::vector<int> want = draws_for(seed, {9, 63});
-        KitTestStart(seed);
-        ready({55}, {1, 2, 0, 4, 0, 6, 7, 0, 9, 10});
-        const std::vector<int> before = slots_of(opponent);
-        const int at = before[want[0]] == 0 ? 0 : want[0];
-        hit_with(55, 2);
-        std::vector<int> expect = before;
-        expect[at] = 1 + want[1];
-        EXPECT_EQ(slots_of(opponent), expect) << "seed " << seed;
-        EXPECT_EQ(opponent.changed_marks[at], at + 1) << "seed " << seed;
-        EXPECT_EQ(action.last_destroyed_skill, 0);
-    }
-    // whatever the draws, the new skill is a real one and lands in a real slot
+// 55 whatever the draws: the new skill is a real one and lands in a real slot (where it lands is
+// checked for both sides in battle_hit_rules_test.cpp).
+TEST_F(PlayerAttackTest, BaroqueStoneLandsARealSkill) {
     for (int n = 0; n < 2000; ++n) {
         ready({55}, {1, 2, 0, 4, 0, 6, 7, 0, 9, 10});
         const std::vector<int> before = slots_of(opponent);
