@@ -598,24 +598,31 @@ TEST_F(PlayerAttackTest, RepeatStartsTheNextStrikeInItsFrame) {
     EXPECT_EQ(frames_until_phase(PHASE_PLAYER_ELECTRIC_REPEAT), 18);
 }
 
+// Each repeat rolls its amount in 4's range again, and pays one AP while the slot has it.
 TEST_F(PlayerAttackTest, RepeatDrawsTheAmountAndNeverPaysBelowZero) {
-    const std::vector<int> want = draws_for(5, {2, 2});
-    KitTestStart(5);
+    const SkillDef& thunder = skill_def(4);
     ready({4}, {13});
-    action.current_skill = 4;
-    action.effect_kind = EFFECT_ATTACK;
-    action.battle_phase = PHASE_PLAYER_ELECTRIC_REPEAT;
-    player.ap[0] = 2;
-    run_player_electric_repeat();
-    EXPECT_EQ(action.planned_amount, 1 + want[0]);
-    EXPECT_EQ(player.ap[0], 1);
-    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK);
+    std::vector<int> amounts_seen(thunder.amount_high + 1, 0);
+    for (int n = 0; n < 100; ++n) {
+        action.current_skill = 4;
+        action.effect_kind = EFFECT_ATTACK;
+        action.battle_phase = PHASE_PLAYER_ELECTRIC_REPEAT;
+        player.ap[0] = 2;
+        run_player_electric_repeat();
+        ASSERT_GE(action.planned_amount, thunder.amount_low);
+        ASSERT_LE(action.planned_amount, thunder.amount_high);
+        amounts_seen[action.planned_amount] += 1;
+        EXPECT_EQ(player.ap[0], 1);
+        EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK);
+    }
+    for (int a = thunder.amount_low; a <= thunder.amount_high; ++a) EXPECT_GT(amounts_seen[a], 0) << a;
 
     // a slot that has lost its AP since the hit ends the series instead of paying
     action.battle_phase = PHASE_PLAYER_ELECTRIC_REPEAT;
     player.ap[0] = 0;
     run_player_electric_repeat();
-    EXPECT_EQ(action.planned_amount, 1 + want[1]);
+    EXPECT_GE(action.planned_amount, thunder.amount_low);
+    EXPECT_LE(action.planned_amount, thunder.amount_high);
     EXPECT_EQ(player.ap[0], 0);
     EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK_DONE);
     EXPECT_EQ(action.current_skill, 0);
