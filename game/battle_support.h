@@ -14,7 +14,7 @@ namespace support {
 struct StrikeStart {
     int from_x, from_y;  // the striker's place
     int falling_x;       // a falling picture's x above the side struck
-    int falling_from_x;  // a falling projectile's x; it starts 200 above the struck side's head
+    int falling_from_x;  // a falling projectile's x; it starts 200 above the figures
     int overlay_dx;      // the first step of the flight's overlay
 };
 constexpr StrikeStart player_strike = {player_x, player_y, opponent_x + 10, player_x + 200, player_x};
