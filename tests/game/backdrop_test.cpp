@@ -134,7 +134,9 @@ TEST_F(BackdropTest, TheSetUpDrawsEachValueInItsRange) {
             const SkyRow& row = sky_colour_table[sky_row_of(hour, 0)];
             EXPECT_PRED3(in, got.sky_overlay_alpha, row.base_alpha, row.base_alpha + 15);
             bool sky_in_range = false;
-            for (int p = 0; p <= 10; ++p) sky_in_range = sky_in_range || sky_colour == MakeColor(row.red, row.green + p, row.blue);
+            for (int p = 0; p <= 10; ++p) {
+                if (sky_colour == MakeColor(row.red, row.green + p, row.blue)) sky_in_range = true;
+            }
             EXPECT_TRUE(sky_in_range) << "the sky's green is its row's plus 0..10";
             if (hour != 12) {
                 for (int i = 0; i < STAR_COUNT; i++) {

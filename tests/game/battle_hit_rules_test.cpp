@@ -362,7 +362,7 @@ TEST_F(HitRulesTest, BaroqueStoneTurnsAFilledSlotOrElseSlotOne) {
             EXPECT_EQ(action.last_destroyed_skill, -1);
             landed[marked] += 1;
         }
-        // six of the ten draws are empty slots: slot 1 takes more than its own tenth
+        // six of the ten slots drawn are empty: slot 1 takes those too, more than the other three together
         EXPECT_GT(landed[0], landed[1] + landed[2] + landed[3]) << battle_test::join(landed);
         for (int i = 1; i < 4; ++i) EXPECT_GT(landed[i], 0) << "slot " << i + 1 << " never drawn";
     }
