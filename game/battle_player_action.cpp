@@ -37,18 +37,7 @@ bool click_row_matches(const ClickRow& row) {
 }
 
 void start_strike() {
-    if (opponent.has_seven_stars) action.planned_amount = SEVEN_STARS_DAMAGE;
-    action.phase_timer = 1;
-    effects.projectile_x = player_x;
-    effects.projectile_y = player_y;
-    action.hit_damage = action.planned_amount;
-    effects.falling_x = opponent_x + 10;
-    effects.falling_y = -10;
-    effects.overlay_dx = player_x;
-    if (projectile_kind(action.current_skill) == PROJECTILE_FALLING) {
-        effects.projectile_x = player_x + 200;
-        effects.projectile_y = opponent_y - 200;
-    }
+    support::start_strike(opponent, support::player_strike);
     if (action.current_skill == SKILL_STATUE_THROW) action.rapid_click_count = 1;
 }
 
@@ -134,8 +123,7 @@ void choose_next_phase(int skill) {
 
 void run_player_electric_repeat() {
     if (action.battle_phase != PHASE_PLAYER_ELECTRIC_REPEAT) return;
-    const SkillDef& thunder = skill_def(SKILL_THUNDER);
-    action.planned_amount = RandomUpTo(thunder.amount_high - thunder.amount_low) + thunder.amount_low;
+    support::roll_thunder_amount();
     int* ap = selected_ap();
     // Entered only with AP left; should the slot have lost it since, the series ends unpaid.
     if (ap == nullptr || *ap < 1) {
@@ -211,11 +199,5 @@ void resolve_player_hit() {
 void run_drain_return() {
     if (action.battle_phase != PHASE_PLAYER_DRAIN_RETURN) return;
     action.phase_timer = 1;
-    effects.projectile_x -= 14;
-    support::draw_sparkles(effects.projectile_x, effects.projectile_y);
-    if (effects.projectile_x < player_x) {
-        action.battle_phase = PHASE_PLAYER_HEAL;
-        action.planned_amount = LIFE_DRAIN_HEAL;
-        action.phase_timer = 0;
-    }
+    support::drain_comes_home(-support::DRAIN_RETURN_STEP, player_x, PHASE_PLAYER_HEAL);
 }

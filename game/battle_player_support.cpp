@@ -12,7 +12,6 @@
 
 namespace {
 
-
 constexpr int field_start_x = 260;
 constexpr int field_start_y = player_y - 50;
 
@@ -33,28 +32,11 @@ void start_player_heal() {
     effects.projectile_y = player_y;
     effects.heal_popup_x = player_x;
     effects.heal_popup_y = player_y;
-    const int slot = selected_entry();
     int gain = 0;
     switch (action.current_skill) {
-    case SKILL_SUNSHINE:
-        gain = selected_slot_ap();
-        support::pay_ap(player, slot);
-        break;
-    case SKILL_CORAL_CROWN:
-        gain = action.planned_amount;
-        support::pay_ap(player, slot);
-        break;
-    case SKILL_LIFE_DRAIN: gain = action.planned_amount; break;  // the drain's heal, already paid
+    case SKILL_LIFE_DRAIN: gain = action.planned_amount; break;     // the drain's heal, already paid
     case SKILL_OBLIVION_ELIXIR: gain = OBLIVION_ELIXIR_HEAL; break;  // paid at the click
-    case SKILL_STAR_PIECE:
-        gain = skill_def(SKILL_STAR_PIECE).amount_n;
-        support::pay_ap(player, slot);
-        break;
-    case SKILL_SAGES_STONE:
-        gain = skill_def(SKILL_SAGES_STONE).amount_n * player.element_count[COUNT_LIGHT];
-        support::pay_ap(player, slot);
-        break;
-    default: break;
+    default: gain = support::pay_for_heal(player, selected_entry()); break;
     }
     // Not clamped here: the next frame's life clamp cuts it back to the maximum.
     player.life += gain;
@@ -92,7 +74,7 @@ void run_player_ap_up() {
     action.phase_timer += 1;
     if (action.phase_timer > 30) {
         hide_projectile();
-        for (int i = 0; i < SLOT_COUNT; ++i) player.ap[i] += MOONLIGHT_AP_GAIN;  // empty slots too
+        support::raise_all_ap(player);  // paid at the click
         action.battle_phase = PHASE_PLAYER_TURN_END;
         action.phase_timer = 0;
         StartSound(heal_sound, PLAY_BACK, 1);
@@ -126,12 +108,7 @@ void run_mage_heart() {
 // 40 and 48: the chosen slot is given up at once, then the heal or the shot follows.
 void run_sacrifice() {
     const int n = action.target_slot;
-    if (n >= 1 && n <= SLOT_COUNT) {
-        player.changed_marks[n - 1] = n;
-        action.last_destroyed_skill = player.slots[n - 1];
-        player.slots[n - 1] = NO_SKILL;
-        player.ap[n - 1] = 0;
-    }
+    if (n >= 1 && n <= SLOT_COUNT) support::give_up_slot(player, n - 1);
     command_list.target_bar_x = 0;
     action.target_slot = 0;
     action.phase_timer = 0;

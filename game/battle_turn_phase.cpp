@@ -17,9 +17,30 @@ constexpr int walk_y = player_y - 50;
 constexpr int walk_end = 60;       // a walk hits after 30 steps of 2
 constexpr int figure_width = 100;  // "d.bmp" tiles
 
+// How the Trojan and the mana figures walk in to the side they reach: the player's from the left
+// edge on a rising x, drawn plain; the opponent's from the right on a falling x, drawn mirrored.
+struct WalkIn {
+    int dir;       // the sign of the figure's x while it walks
+    int draw_dx;   // the picture's x is the figure's plus this
+    bool mirrored;
+    int home_x, home_y;  // the side's place, where the arrival shows
+    int exit_dir;        // the first x of the walk out, away from the side
+};
+constexpr WalkIn player_walk = {1, -70, false, player_x, player_y, -1};
+constexpr WalkIn opponent_walk = {-1, 580, true, opponent_x, opponent_y, 1};
 
-// The player-side exit walks would fall forever; once the figure is wholly off the left edge
-// nothing can see it, so the walk ends there.
+// One step of 2; true on the step the figure arrives.
+bool walk_in(int& x, const WalkIn& w, int tile) {
+    x += 2 * w.dir;
+    if (w.mirrored)
+        DrawImageMirrored(x + w.draw_dx, walk_y, d_tile(tile), 1);
+    else
+        DrawImage(x + w.draw_dx, walk_y, d_tile(tile), 1);
+    return x * w.dir > walk_end;
+}
+
+// The exit walks differ. The player-side one would fall forever; once the figure is wholly off
+// the left edge nothing can see it, so the walk ends there.
 void walk_out_left(int& x, int tile) {
     if (x >= 0) return;
     DrawImage(x, walk_y, d_tile(tile), 1);
@@ -41,18 +62,51 @@ int trojan_damage(const Side& side) { return side.has_seven_stars == 1 ? SEVEN_S
 
 // The Trojan reaches the side that holds it: that side is hurt, the other side's 54 starts
 // counting, and the figure turns to walk out.
-void trojan_arrives(Side& holder, Side& other, int x, int y, int exit_dir) {
+void trojan_arrives(Side& holder, Side& other, const WalkIn& w) {
     if (side_holds(other, SKILL_SNAKE_HEART)) other.snake_heart = SNAKE_COUNTING;
     const int damage = trojan_damage(holder);
     holder.life -= damage;
-    effects.trojan_popup_x = x;
-    effects.trojan_popup_y = y;
+    effects.trojan_popup_x = w.home_x;
+    effects.trojan_popup_y = w.home_y;
     effects.trojan_popup_value = damage;
-    effects.hit_spark_x = x;
-    effects.hit_spark_y = y;
+    effects.hit_spark_x = w.home_x;
+    effects.hit_spark_y = w.home_y;
     effects.trojan_figure_x = 0;
-    effects.trojan_exit_x = exit_dir;
+    effects.trojan_exit_x = w.exit_dir;
     StartSound(damage_sound, PLAY_BACK, 1);
+}
+
+// Each mana stone of the side sends the figure out and adds one to the heal.
+void count_mana_stones(const Side& side, const WalkIn& w) {
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        if (side.slots[i] == SKILL_MANA_STONE) {
+            effects.mana_figure_x = w.dir;
+            effects.mana_count += 1;
+        }
+    }
+}
+
+// The mana figure walks in while it is on its way to the side; on arrival the side heals by the
+// stones counted and the figure turns to walk out. True on the frame it arrives.
+bool walk_mana_in(Side& side, const WalkIn& w) {
+    int& x = effects.mana_figure_x;
+    if (x * w.dir < 1 || !walk_in(x, w, mana_tile + clocks.anim_phase2)) return false;
+    side.life += effects.mana_count;
+    effects.heal_popup_x = w.home_x;
+    effects.heal_popup_y = w.home_y;
+    action.heal_popup_value = effects.mana_count;
+    effects.mana_figure_x = 0;
+    effects.mana_exit_x = w.exit_dir;
+    effects.mana_count = 0;
+    StartSound(heal_sound, PLAY_BACK, 1);
+    return true;
+}
+
+// The opponent's and both fire shields come down as the player's turn begins.
+void lower_shields_for_player() {
+    opponent.nullified_element = 0;
+    player.field_fire_nullified = 0;
+    opponent.field_fire_nullified = 0;
 }
 
 }  // namespace
@@ -100,11 +154,8 @@ void run_player_turn_end() {
         if (effects.trojan_figure_x == 0) {
             action.battle_phase = PHASE_OPPONENT_MANA_COUNT;
         } else {
-            effects.trojan_figure_x += 2;
-            DrawImage(effects.trojan_figure_x - 70, walk_y, d_tile(trojan_tile + clocks.anim_phase2), 1);
-            if (effects.trojan_figure_x > walk_end) {
-                trojan_arrives(player, opponent, player_x, player_y, -1);
-            }
+            if (walk_in(effects.trojan_figure_x, player_walk, trojan_tile + clocks.anim_phase2))
+                trojan_arrives(player, opponent, player_walk);
         }
     }
     walk_out_left(effects.trojan_exit_x, trojan_tile);
@@ -123,40 +174,19 @@ void run_usable_slot_check() {
 
 void run_player_turn_start() {
     if (action.battle_phase == PHASE_PLAYER_MANA_COUNT) {
-        for (int i = 0; i < SLOT_COUNT; ++i) {
-            if (player.slots[i] == SKILL_MANA_STONE) {
-                effects.mana_figure_x = 1;
-                effects.mana_count += 1;
-            }
-        }
+        count_mana_stones(player, player_walk);
         action.battle_phase = PHASE_PLAYER_MANA_HEAL;
     }
     if (action.battle_phase == PHASE_PLAYER_MANA_HEAL) {
         if (effects.mana_figure_x == 0) {
             effects.centre_sprite_lift = 0;
-            opponent.nullified_element = 0;
-            player.field_fire_nullified = 0;
-            opponent.field_fire_nullified = 0;
+            lower_shields_for_player();
             action.phase_timer = 0;
             command_list.target_bar_x = 340;
             if (action.opponent_moves_first == 0) action.turn_count += 1;
             action.battle_phase = PHASE_PLAYER_USABLE_CHECK;
-        } else if (effects.mana_figure_x >= 1) {
-            effects.mana_figure_x += 2;
-            DrawImage(effects.mana_figure_x - 70, walk_y, d_tile(mana_tile + clocks.anim_phase2), 1);
-            if (effects.mana_figure_x > walk_end) {
-                player.life += effects.mana_count;
-                effects.heal_popup_x = player_x;
-                effects.heal_popup_y = player_y;
-                action.heal_popup_value = effects.mana_count;
-                opponent.nullified_element = 0;
-                player.field_fire_nullified = 0;
-                opponent.field_fire_nullified = 0;
-                effects.mana_figure_x = 0;
-                effects.mana_exit_x = -1;
-                effects.mana_count = 0;
-                StartSound(heal_sound, PLAY_BACK, 1);
-            }
+        } else if (walk_mana_in(player, player_walk)) {
+            lower_shields_for_player();
         }
     }
     walk_out_left(effects.mana_exit_x, mana_tile + clocks.anim_phase2);
@@ -185,12 +215,8 @@ void run_opponent_turn_end() {
             action.planned_amount = 0;
             action.hit_damage = 0;
         } else {
-            effects.trojan_figure_x -= 2;
-            DrawImageMirrored(effects.trojan_figure_x + 580, walk_y,
-                              d_tile(trojan_tile + clocks.anim_phase2), 1);
-            if (effects.trojan_figure_x < -walk_end) {
-                trojan_arrives(opponent, player, opponent_x, opponent_y, 1);
-            }
+            if (walk_in(effects.trojan_figure_x, opponent_walk, trojan_tile + clocks.anim_phase2))
+                trojan_arrives(opponent, player, opponent_walk);
         }
     }
     walk_out_right(effects.trojan_exit_x, trojan_tile);
@@ -199,12 +225,7 @@ void run_opponent_turn_end() {
 void run_opponent_turn_start() {
     if (action.battle_phase == PHASE_OPPONENT_MANA_COUNT) {
         effects.mana_figure_x = 0;
-        for (int i = 0; i < SLOT_COUNT; ++i) {
-            if (opponent.slots[i] == SKILL_MANA_STONE) {
-                effects.mana_figure_x = -1;
-                effects.mana_count += 1;
-            }
-        }
+        count_mana_stones(opponent, opponent_walk);
         action.battle_phase = PHASE_OPPONENT_MANA_HEAL;
     }
     if (action.battle_phase == PHASE_OPPONENT_MANA_HEAL) {
@@ -212,20 +233,8 @@ void run_opponent_turn_start() {
             effects.centre_sprite_lift = 0;
             if (action.opponent_moves_first == 1) action.turn_count += 1;
             action.battle_phase = PHASE_OPPONENT_THINK;
-        } else if (effects.mana_figure_x < 0) {
-            effects.mana_figure_x -= 2;
-            DrawImageMirrored(effects.mana_figure_x + 580, walk_y,
-                              d_tile(mana_tile + clocks.anim_phase2), 1);
-            if (effects.mana_figure_x < -walk_end) {
-                opponent.life += effects.mana_count;
-                effects.heal_popup_x = opponent_x;
-                effects.heal_popup_y = opponent_y;
-                action.heal_popup_value = effects.mana_count;
-                effects.mana_figure_x = 0;
-                effects.mana_exit_x = 1;
-                effects.mana_count = 0;
-                StartSound(heal_sound, PLAY_BACK, 1);
-            }
+        } else {
+            walk_mana_in(opponent, opponent_walk);
         }
     }
     walk_out_right(effects.mana_exit_x, mana_tile + clocks.anim_phase2);

@@ -21,22 +21,11 @@ constexpr int thunder_extra_step = 12;
 constexpr int action_end_frames = 51;
 constexpr int spark_shown_frames = 11;
 
-// A new strike: the amount is fixed now, the shields of the last hit come down.
+// A new strike; the shields the player raised against the last hit come down.
 void start_strike() {
-    if (player.has_seven_stars) action.planned_amount = SEVEN_STARS_DAMAGE;
-    action.phase_timer = 1;
-    effects.projectile_x = opponent_x;
-    effects.projectile_y = opponent_y;
-    action.hit_damage = action.planned_amount;
-    effects.falling_x = player_x + 10;
-    effects.falling_y = -10;
+    support::start_strike(player, support::opponent_strike);
     player.nullified_element = 0;
     player.field_fire_nullified = 0;
-    effects.overlay_dx = 0;
-    if (projectile_kind(action.current_skill) == PROJECTILE_FALLING) {
-        effects.projectile_x = opponent_x - 200;
-        effects.projectile_y = opponent_y - 200;
-    }
 }
 
 // Phases 11 and 598: the projectile waits, then flies left until it passes the player.
@@ -63,23 +52,14 @@ void run_opponent_drain_return() {
     if (action.battle_phase != PHASE_OPPONENT_DRAIN_RETURN) return;
     if (action.phase_timer == 0) action.phase_timer = 1;
     if (action.phase_timer != 1) return;
-    effects.projectile_x += flight_step;
-    support::draw_sparkles(effects.projectile_x, effects.projectile_y);
-    if (effects.projectile_x > opponent_x) {
-        action.phase_timer = 0;
-        action.battle_phase = PHASE_OPPONENT_HEAL;
-        action.planned_amount = LIFE_DRAIN_HEAL;
-    }
+    support::drain_comes_home(support::DRAIN_RETURN_STEP, opponent_x, PHASE_OPPONENT_HEAL);
 }
 
 }  // namespace
 
 namespace opponent_row {
 
-void pay() {
-    const int i = action.opponent_choice;
-    if (i >= 0 && i < SLOT_COUNT && opponent.ap[i] > 0) opponent.ap[i] -= 1;
-}
+void pay() { support::pay_ap(opponent, action.opponent_choice); }
 
 int ap() {
     const int i = action.opponent_choice;
@@ -99,8 +79,7 @@ void dispatch_opponent_action() {
 
 void run_opponent_electric_repeat() {
     if (action.battle_phase != PHASE_OPPONENT_ELECTRIC_REPEAT) return;
-    const SkillDef& thunder = skill_def(SKILL_THUNDER);
-    action.planned_amount = RandomUpTo(thunder.amount_high - thunder.amount_low) + thunder.amount_low;
+    support::roll_thunder_amount();
     action.phase_timer = 0;
     if (action.effect_kind == EFFECT_ATTACK) action.battle_phase = PHASE_OPPONENT_ACT;
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // Entry 0..9 of the used row, or -1.
 int used_entry() {
     const int i = action.opponent_choice;
@@ -30,29 +29,8 @@ void place_opponent_heal_popup() {
 
 // What the heal gives when the bubble arrives, paying the used row where the skill pays.
 int opponent_heal_gain() {
-    const int row = used_entry();
-    int gain = 0;
-    switch (action.current_skill) {
-    case SKILL_SUNSHINE:
-        gain = used_ap();
-        support::pay_ap(opponent, row);
-        break;
-    case SKILL_CORAL_CROWN:
-        gain = action.planned_amount;
-        support::pay_ap(opponent, row);
-        break;
-    case SKILL_LIFE_DRAIN: gain = LIFE_DRAIN_HEAL; break;  // paid at its hit
-    case SKILL_STAR_PIECE:
-        gain = skill_def(SKILL_STAR_PIECE).amount_n;
-        support::pay_ap(opponent, row);
-        break;
-    case SKILL_SAGES_STONE:
-        gain = skill_def(SKILL_SAGES_STONE).amount_n * opponent.element_count[COUNT_LIGHT];
-        support::pay_ap(opponent, row);
-        break;
-    default: break;
-    }
-    return gain;
+    if (action.current_skill == SKILL_LIFE_DRAIN) return LIFE_DRAIN_HEAL;  // paid at its hit
+    return support::pay_for_heal(opponent, used_entry());
 }
 
 void run_opponent_ap_up() {
@@ -70,7 +48,7 @@ void run_opponent_ap_up() {
     if (effects.projectile_y < 50) {
         effects.projectile_y = -500;
         support::pay_ap(opponent, used_entry());
-        for (int i = 0; i < SLOT_COUNT; ++i) opponent.ap[i] += MOONLIGHT_AP_GAIN;  // empty slots and the used row too
+        support::raise_all_ap(opponent);  // the used row too, after its payment
         action.battle_phase = PHASE_OPPONENT_TURN_END;
         action.phase_timer = 0;
         StartSound(heal_sound, PLAY_BACK, 1);
@@ -127,22 +105,15 @@ bool spared_by_sacrifice(int id) {
            id == SKILL_DRAGON_BREATH;
 }
 
-void destroy_opponent_slot(int i) {
-    opponent.changed_marks[i] = i + 1;
-    action.last_destroyed_skill = opponent.slots[i];
-    opponent.slots[i] = NO_SKILL;
-    opponent.ap[i] = 0;
-}
-
 void sacrifice_row() {
     const int r = choose_sacrifice_row();
     if (opponent.slots[r] != NO_SKILL && !spared_by_sacrifice(opponent.slots[r])) {
-        destroy_opponent_slot(r);
+        support::give_up_slot(opponent, r);
         return;
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
         if (opponent.slots[i] == SKILL_OBLIVION_ELIXIR || opponent.slots[i] == SKILL_OBLIVION_BULLET) {
-            destroy_opponent_slot(i);
+            support::give_up_slot(opponent, i);
             return;
         }
     }

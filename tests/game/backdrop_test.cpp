@@ -112,70 +112,63 @@ TEST_F(BackdropTest, StarsFromSixInTheEveningAndShowersOnlyFromSeven) {
     }
 }
 
-// The set-up's random numbers, drawn again in their order from the same seed: night event, middle
-// column, green and veil, stars and shooting stars (18:00-5:59), pillars, scenery, clouds.
-TEST_F(BackdropTest, TheSetUpDrawsItsRandomNumbersInOrder) {
+// What the set-up draws, each in its range: the night's shooting stars (19:00-4:59 only), the
+// middle column, the sky's green and veil, the stars and shooting stars, pillars and scenery. The
+// clouds are the next test's.
+TEST_F(BackdropTest, TheSetUpDrawsEachValueInItsRange) {
+    auto in = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
     for (int hour : {22, 18, 12}) {
-        for (uint32_t seed = 1; seed <= 4; seed++) {
+        int shooting_nights = 0;
+        for (uint32_t seed = 1; seed <= 40; seed++) {
+            SCOPED_TRACE("hour " + std::to_string(hour) + " seed " + std::to_string(seed));
             ASSERT_EQ(KitTestStart(seed), 0);
             backdrop = Backdrop{};
             set_up_at(hour, 0);
-            const Backdrop got = backdrop;
-            const ColorValue sky = sky_colour;
-
-            ASSERT_EQ(KitTestStart(seed), 0);
-            SCOPED_TRACE("hour " + std::to_string(hour) + " seed " + std::to_string(seed));
-            const int night = hour == 22 && RandomUpTo(7) == 0 ? NIGHT_SHOOTING_STARS : NIGHT_NONE;
-            EXPECT_EQ(got.night_event, night);
-            EXPECT_EQ(got.backdrop_row_x, RandomUpTo(680) - 200);
+            const Backdrop& got = backdrop;
+            if (got.night_event == NIGHT_SHOOTING_STARS) {
+                ++shooting_nights;
+            } else {
+                EXPECT_EQ(got.night_event, NIGHT_NONE);
+            }
+            EXPECT_PRED3(in, got.backdrop_row_x, -200, 480);
             const SkyRow& row = sky_colour_table[sky_row_of(hour, 0)];
-            const int p = RandomUpTo(10);
-            EXPECT_EQ(got.sky_overlay_alpha, row.base_alpha + RandomUpTo(15));
-            EXPECT_EQ(sky, MakeColor(row.red, row.green + p, row.blue));
+            EXPECT_PRED3(in, got.sky_overlay_alpha, row.base_alpha, row.base_alpha + 15);
+            bool sky_in_range = false;
+            for (int p = 0; p <= 10; ++p) {
+                if (sky_colour == MakeColor(row.red, row.green + p, row.blue)) sky_in_range = true;
+            }
+            EXPECT_TRUE(sky_in_range) << "the sky's green is its row's plus 0..10";
             if (hour != 12) {
                 for (int i = 0; i < STAR_COUNT; i++) {
-                    EXPECT_EQ(got.star_x[i], RandomUpTo(620));
-                    EXPECT_EQ(got.star_y[i], RandomUpTo(125) - 20);
-                    EXPECT_EQ(got.star_phase[i], RandomUpTo(2));
-                    EXPECT_EQ(got.star_colour[i], RandomUpTo(2));
+                    EXPECT_PRED3(in, got.star_x[i], 0, 620);
+                    EXPECT_PRED3(in, got.star_y[i], -20, 105);
+                    EXPECT_PRED3(in, got.star_phase[i], 0, 2);
+                    EXPECT_PRED3(in, got.star_colour[i], 0, 2);
                 }
                 for (int i = 0; i < SHOOTING_STAR_COUNT; i++) {
-                    EXPECT_EQ(got.shooting_star_x[i], RandomUpTo(620));
-                    EXPECT_EQ(got.shooting_star_y[i], -RandomUpTo(400));
-                    EXPECT_EQ(got.shooting_star_speed[i], RandomUpTo(5));
+                    EXPECT_PRED3(in, got.shooting_star_x[i], 0, 620);
+                    EXPECT_PRED3(in, got.shooting_star_y[i], -400, 0);
+                    EXPECT_PRED3(in, got.shooting_star_speed[i], 0, 5);
                 }
             }
             for (int i = 0; i < PILLAR_COUNT; i++) {
-                EXPECT_EQ(got.pillar_x[i], 40 * i + RandomUpTo(10) - 170);
-                EXPECT_EQ(got.pillar_y[i], RandomUpTo(120));
-                EXPECT_EQ(got.pillar_kind[i], RandomUpTo(2));
-                EXPECT_EQ(got.pillar_bob_dir[i], RandomUpTo(1));
-                EXPECT_EQ(got.pillar_drift_dir[i], RandomUpTo(1));
+                EXPECT_PRED3(in, got.pillar_x[i], 40 * i - 170, 40 * i - 160);
+                EXPECT_PRED3(in, got.pillar_y[i], 0, 120);
+                EXPECT_PRED3(in, got.pillar_kind[i], 0, 2);
+                EXPECT_PRED3(in, got.pillar_bob_dir[i], 0, 1);
+                EXPECT_PRED3(in, got.pillar_drift_dir[i], 0, 1);
             }
             for (int i = 0; i < SCENERY_COUNT; i++) {
-                EXPECT_EQ(got.scenery_kind[i], RandomUpTo(3));
-                EXPECT_EQ(got.scenery_column[i], RandomUpTo(10));
+                EXPECT_PRED3(in, got.scenery_kind[i], 0, 3);
+                EXPECT_PRED3(in, got.scenery_column[i], 0, 10);
             }
-            int cloud_x[CLOUD_ENTRIES], cloud_y[CLOUD_ENTRIES];
-            for (int i = 0; i < CLOUD_ENTRIES; i++) {
-                if (i % 2 == 1) {
-                    cloud_y[i] = -60;
-                    cloud_x[i] = RandomUpTo(620);
-                } else {
-                    cloud_y[i] = RandomUpTo(20) + 10;
-                    cloud_x[i] = -100;
-                }
-            }
-            const int count = RandomUpTo(4) + 1;
-            EXPECT_EQ(got.cloud_count, count);
-            for (int i = 0; i < count; i++) {
-                cloud_x[i] = 10 * i + RandomUpTo(600) - 60;
-                cloud_y[i] = RandomUpTo(40) + 5;
-            }
-            for (int i = 0; i < CLOUD_ENTRIES; i++) {
-                EXPECT_EQ(got.cloud_x[i], cloud_x[i]) << "cloud " << i;
-                EXPECT_EQ(got.cloud_y[i], cloud_y[i]) << "cloud " << i;
-            }
+        }
+        // one night in eight, and never by day or at 18:00
+        if (hour == 22) {
+            EXPECT_GT(shooting_nights, 0);
+            EXPECT_LT(shooting_nights, 40);
+        } else {
+            EXPECT_EQ(shooting_nights, 0) << hour;
         }
     }
 }

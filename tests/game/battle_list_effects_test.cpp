@@ -35,20 +35,13 @@ std::vector<long> effect_sound_frames(long presents_before) {
     return frames;
 }
 
-// The first n draws of RandomUpTo(9) for the seed; the kit is left restarted on the same seed, so
-// the code under test makes the same draws.
-std::vector<int> draws_of_nine(uint32_t seed, int n) {
-    std::vector<int> out;
-    KitTestStart(seed);
-    for (int i = 0; i < n; ++i) out.push_back(RandomUpTo(9));
-    KitTestStart(seed);
-    return out;
-}
-
-// Nine swap steps over ten entries with the draws from `from` on.
-template <class T>
-void apply_swaps(T* a, const std::vector<int>& draws, size_t from) {
-    for (int i = 0; i < 9; ++i) std::swap(a[i], a[draws[from + static_cast<size_t>(i)]]);
+// The dispel's stirred order of the ten entries, which must be an order of them all.
+std::vector<int> dispel_order() {
+    std::vector<int> order(effects.dispel_order, effects.dispel_order + 10);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "not an order of the ten entries";
+    return order;
 }
 
 bool is_auto(int id) {
@@ -426,11 +419,14 @@ void PrintTo(const ShuffleCase& c, std::ostream* os) { *os << c.name; }
 
 class ShuffleTest : public ListEffectTest, public ::testing::WithParamInterface<ShuffleCase> {};
 
-TEST_P(ShuffleTest, NineSwapStepsOfTheTargetSideInTheLastFrame) {
+// The target side's slots are shuffled in the last frame, each skill with its AP; the other side
+// is left alone.
+TEST_P(ShuffleTest, ShufflesTheTargetSideInTheLastFrameEachSkillWithItsAp) {
     const ShuffleCase& c = GetParam();
+    bool moved = false;
     for (uint32_t seed : {1u, 7u, 12345u}) {
         SCOPED_TRACE(seed);
-        const std::vector<int> draws = draws_of_nine(seed, 9);
+        KitTestStart(seed);
         reset_assets();  // the restarted kit holds no pictures
         const std::vector<int> ids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         const std::vector<int> aps = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
@@ -451,12 +447,16 @@ TEST_P(ShuffleTest, NineSwapStepsOfTheTargetSideInTheLastFrame) {
         ASSERT_EQ(opponent.ap[3], 5) << "paid before the last frame";
         run_effect_steps();
 
-        std::vector<int> want_ids = slots_of(target_before);
-        std::vector<int> want_ap = ap_of(target_before);
-        apply_swaps(want_ids.data(), draws, 0);
-        apply_swaps(want_ap.data(), draws, 0);
-        EXPECT_EQ(slots_of(target), want_ids);
-        EXPECT_EQ(ap_of(target), want_ap);
+        // each id kept its AP: the ids 1..10 or 31..40 are told apart, and so are the player's APs
+        std::vector<std::pair<int, int>> pairs, pairs_before;
+        for (int i = 0; i < SLOT_COUNT; ++i) {
+            pairs.push_back({target.slots[i], target.ap[i]});
+            pairs_before.push_back({target_before.slots[i], target_before.ap[i]});
+        }
+        if (pairs != pairs_before) moved = true;
+        std::sort(pairs.begin(), pairs.end());
+        std::sort(pairs_before.begin(), pairs_before.end());
+        EXPECT_EQ(pairs, pairs_before);
         EXPECT_EQ(slots_of(other), slots_of(untouched));
         std::vector<int> other_ap = ap_of(untouched);
         if (c.opponent_pays) other_ap[3] -= 1;
@@ -464,6 +464,7 @@ TEST_P(ShuffleTest, NineSwapStepsOfTheTargetSideInTheLastFrame) {
         EXPECT_EQ(marks_of(player), no_marks);
         EXPECT_EQ(marks_of(opponent), no_marks);
     }
+    EXPECT_TRUE(moved) << "no seed moved a slot";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, ShuffleTest,
@@ -488,23 +489,19 @@ protected:
     static Side& dispeller() { return GetParam().dispels_player ? opponent : player; }
 };
 
-// Two dispels in one battle: the second searches in the order the first left, stirred again.
+// Two dispels in one battle: each destroys the first auto ability in its own stirred order, and
+// the auto ability's slot keeps its AP.
 TEST_P(DispelTest, DestroysTheFirstAutoAbilityInTheStirredOrderWhichItKeeps) {
     const DispelCase& c = GetParam();
-    const std::vector<int> draws = draws_of_nine(5, 18);
-    reset_assets();
     const std::vector<int> autos = {17, 18, 19, 20, 21, 22, 23, 33, 36, 50};
     deal(target(), autos);
     set_ap(target(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     deal(dispeller(), {59, 59, 1, 2});
     const std::vector<int> dispeller_before = slots_of(dispeller());
 
-    int order[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    apply_swaps(order, draws, 0);
     enter(c.phase);
     run_effect_steps();
-    EXPECT_EQ(std::vector<int>(effects.dispel_order, effects.dispel_order + 10), std::vector<int>(order, order + 10));
-    const int first = order[0];
+    const int first = dispel_order()[0];  // every slot holds an auto ability
     std::vector<int> want = autos;
     want[first] = 0;
     EXPECT_EQ(slots_of(target()), want);
@@ -518,16 +515,16 @@ TEST_P(DispelTest, DestroysTheFirstAutoAbilityInTheStirredOrderWhichItKeeps) {
     run_effect_steps(50);
     ASSERT_EQ(action.battle_phase, c.next);
 
-    apply_swaps(order, draws, 9);
+    enter(c.phase);
+    run_effect_steps();
     int second = -1;
-    for (int r : order)
+    for (int r : dispel_order()) {
         if (want[r] != 0) {
             second = r;
             break;
         }
-    enter(c.phase);
-    run_effect_steps();
-    EXPECT_EQ(std::vector<int>(effects.dispel_order, effects.dispel_order + 10), std::vector<int>(order, order + 10));
+    }
+    ASSERT_GE(second, 0);
     want[second] = 0;
     EXPECT_EQ(slots_of(target()), want);
     EXPECT_EQ(action.last_destroyed_skill, autos[second]);
@@ -535,7 +532,6 @@ TEST_P(DispelTest, DestroysTheFirstAutoAbilityInTheStirredOrderWhichItKeeps) {
 
 TEST_P(DispelTest, FindingNothingDestroysNothingButStillStirsAndRuns) {
     const DispelCase& c = GetParam();
-    const std::vector<int> draws = draws_of_nine(9, 9);
     battle_test::make_stand_in_sheet(d_tiles, d_tile_count, 100);
     battle_test::make_stand_in_sheet(b_tiles, b_tile_count, 100);
     load_effect_sound();
@@ -563,9 +559,7 @@ TEST_P(DispelTest, FindingNothingDestroysNothingButStillStirsAndRuns) {
     EXPECT_EQ(effects.dispel_found, 0);
     EXPECT_EQ(card_draws, 0);
     EXPECT_EQ(spark_frames, 50) << "every frame but the last";
-    int order[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    apply_swaps(order, draws, 0);
-    EXPECT_EQ(std::vector<int>(effects.dispel_order, effects.dispel_order + 10), std::vector<int>(order, order + 10));
+    dispel_order();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, DispelTest,

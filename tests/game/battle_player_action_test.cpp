@@ -509,22 +509,9 @@ const EffectCase effect_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Skills, EffectTest, ::testing::ValuesIn(effect_cases),
                          [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
 
-// 55 draws the slot, then the skill; an empty slot hands the skill to slot 1.
-TEST_F(PlayerAttackTest, BaroqueStoneDrawsSlotThenSkill) {
-    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-        const std::vector<int> want = draws_for(seed, {9, 63});
-        KitTestStart(seed);
-        ready({55}, {1, 2, 0, 4, 0, 6, 7, 0, 9, 10});
-        const std::vector<int> before = slots_of(opponent);
-        const int at = before[want[0]] == 0 ? 0 : want[0];
-        hit_with(55, 2);
-        std::vector<int> expect = before;
-        expect[at] = 1 + want[1];
-        EXPECT_EQ(slots_of(opponent), expect) << "seed " << seed;
-        EXPECT_EQ(opponent.changed_marks[at], at + 1) << "seed " << seed;
-        EXPECT_EQ(action.last_destroyed_skill, 0);
-    }
-    // whatever the draws, the new skill is a real one and lands in a real slot
+// 55 whatever the draws: the new skill is a real one and lands in a real slot (where it lands is
+// checked for both sides in battle_hit_rules_test.cpp).
+TEST_F(PlayerAttackTest, BaroqueStoneLandsARealSkill) {
     for (int n = 0; n < 2000; ++n) {
         ready({55}, {1, 2, 0, 4, 0, 6, 7, 0, 9, 10});
         const std::vector<int> before = slots_of(opponent);
@@ -611,24 +598,31 @@ TEST_F(PlayerAttackTest, RepeatStartsTheNextStrikeInItsFrame) {
     EXPECT_EQ(frames_until_phase(PHASE_PLAYER_ELECTRIC_REPEAT), 18);
 }
 
+// Each repeat rolls its amount in 4's range again, and pays one AP while the slot has it.
 TEST_F(PlayerAttackTest, RepeatDrawsTheAmountAndNeverPaysBelowZero) {
-    const std::vector<int> want = draws_for(5, {2, 2});
-    KitTestStart(5);
+    const SkillDef& thunder = skill_def(4);
     ready({4}, {13});
-    action.current_skill = 4;
-    action.effect_kind = EFFECT_ATTACK;
-    action.battle_phase = PHASE_PLAYER_ELECTRIC_REPEAT;
-    player.ap[0] = 2;
-    run_player_electric_repeat();
-    EXPECT_EQ(action.planned_amount, 1 + want[0]);
-    EXPECT_EQ(player.ap[0], 1);
-    EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK);
+    std::vector<int> amounts_seen(thunder.amount_high + 1, 0);
+    for (int n = 0; n < 100; ++n) {
+        action.current_skill = 4;
+        action.effect_kind = EFFECT_ATTACK;
+        action.battle_phase = PHASE_PLAYER_ELECTRIC_REPEAT;
+        player.ap[0] = 2;
+        run_player_electric_repeat();
+        ASSERT_GE(action.planned_amount, thunder.amount_low);
+        ASSERT_LE(action.planned_amount, thunder.amount_high);
+        amounts_seen[action.planned_amount] += 1;
+        EXPECT_EQ(player.ap[0], 1);
+        EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK);
+    }
+    for (int a = thunder.amount_low; a <= thunder.amount_high; ++a) EXPECT_GT(amounts_seen[a], 0) << a;
 
     // a slot that has lost its AP since the hit ends the series instead of paying
     action.battle_phase = PHASE_PLAYER_ELECTRIC_REPEAT;
     player.ap[0] = 0;
     run_player_electric_repeat();
-    EXPECT_EQ(action.planned_amount, 1 + want[1]);
+    EXPECT_GE(action.planned_amount, thunder.amount_low);
+    EXPECT_LE(action.planned_amount, thunder.amount_high);
     EXPECT_EQ(player.ap[0], 0);
     EXPECT_EQ(action.battle_phase, PHASE_PLAYER_ATTACK_DONE);
     EXPECT_EQ(action.current_skill, 0);

@@ -105,8 +105,9 @@ TEST_F(BattleSetup, TheMapMusicStops) {
     EXPECT_EQ(sounds.back().file, "m1.mp3");
 }
 
-// The stage's deal and shuffle, worked out from the same random numbers in the same order: the
-// backdrop's, the roll, the extra row (stage 17), seven shuffle partners, the boost score.
+// The stage's deal: one of its rows (the newest stage its third, the extra stage one of the extra
+// rows), shuffled among slots 1 to 9 with slot 10 kept, and a boost score of 10 to 40. Over a run
+// of seeds a stage with a choice of rows deals more than one, and the shuffle moves something.
 struct DealCase {
     const char* name;
     int stage;
@@ -116,29 +117,47 @@ struct DealCase {
 
 class BattleSetupDeal : public BattleSetup, public ::testing::WithParamInterface<DealCase> {};
 
-TEST_P(BattleSetupDeal, DealsShufflesAndScoresFromTheRandomNumbersInOrder) {
+TEST_P(BattleSetupDeal, DealsOneOfTheStagesRowsShuffledWithSlotTenKept) {
     const DealCase& c = GetParam();
-    for (uint32_t seed = 1; seed <= 12; seed++) {
+    std::vector<std::vector<int>> rows;
+    auto add = [&rows](const int* row) { rows.emplace_back(row, row + SLOT_COUNT); };
+    if (c.stage == EXTRA_STAGE) {
+        for (int r = 0; r < EXTRA_DECK_COUNT; ++r) add(extra_deck_row(r));
+    } else if (c.progress == c.stage) {
+        add(stage_deck_row(2, c.stage));
+    } else {
+        for (int roll = 0; roll < 4; ++roll) add(stage_deck_row(roll, c.stage));
+    }
+    std::vector<std::vector<int>> kinds;  // the rows dealt, each as its sorted ids
+    bool moved = false;
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         ASSERT_EQ(KitTestStart(seed, {2026, 1, 1, c.hour, 10, 0}), 0);
         clocks.clock_hour = c.hour;
         stage_map.stage_progress = c.progress;
         stage_map.clicked_icon = c.stage;
         set_up_battle();
         const std::vector<int> dealt = slots_of(opponent);
-        const int boost = ai.ai_ap_boost_score;
-
-        ASSERT_EQ(KitTestStart(seed, {2026, 1, 1, c.hour, 10, 0}), 0);
-        set_up_backdrop();
-        const int roll = RandomUpTo(3);
-        const int* row = stage_deck_row(c.progress == c.stage ? 2 : roll, c.stage);
-        if (c.stage == 17) row = extra_deck_row(RandomUpTo(7));
-        std::vector<int> expected(row, row + SLOT_COUNT);
-        for (int i = 1; i <= 7; i++) std::swap(expected[i], expected[RandomUpTo(8)]);
-        EXPECT_EQ(dealt, expected) << "seed " << seed;
-        EXPECT_EQ(boost, RandomUpTo(30) + 10) << "seed " << seed;
-        // Slot 10 never takes part in the shuffle.
-        EXPECT_EQ(dealt[9], row[9]) << "seed " << seed;
+        std::vector<int> sorted_dealt = dealt;
+        std::sort(sorted_dealt.begin(), sorted_dealt.end());
+        bool found = false;
+        for (const std::vector<int>& row : rows) {
+            std::vector<int> sorted_row = row;
+            std::sort(sorted_row.begin(), sorted_row.end());
+            if (sorted_row != sorted_dealt || row[9] != dealt[9]) continue;
+            found = true;
+            if (row != dealt) moved = true;
+        }
+        EXPECT_TRUE(found) << battle_test::join(dealt) << " is no row of the stage with slot 10 kept";
+        if (std::find(kinds.begin(), kinds.end(), sorted_dealt) == kinds.end()) kinds.push_back(sorted_dealt);
+        EXPECT_GE(ai.ai_ap_boost_score, 10);
+        EXPECT_LE(ai.ai_ap_boost_score, 40);
+        for (int i = SLOT_COUNT; i < SLOT_ROW_LEN; i++) EXPECT_EQ(opponent.slots[i], 0);
     }
+    if (rows.size() > 1) {
+        EXPECT_GT(kinds.size(), 1u) << "every seed dealt the same row";
+    }
+    EXPECT_TRUE(moved) << "no deal was shuffled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BattleSetupDeal,

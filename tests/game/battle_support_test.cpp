@@ -1,8 +1,11 @@
-// The helpers both sides share: the AP payment, the boost of 28 with its own-slot quirk, the
-// sparkles that string out by their own draws and the glow's four turned copies.
+// The helpers both sides share: the AP payment, the boost of 28 with its own-slot quirk, the heals
+// a slot pays for, the sparkles that string out by their own draws and the glow's four turned
+// copies.
 #include "battle_support.h"
 
 #include "battle_test_util.h"
+#include "skill_ids.h"
+#include "skills.h"
 
 using battle_test::Drawn;
 
@@ -85,6 +88,49 @@ TEST_F(SharedSupportTest, EntriesAndSlotsOutsideTheListChangeNothing) {
     support::boost_ap(player, SLOT_COUNT + 1, 1);
     for (int i = 0; i < SLOT_COUNT; ++i) EXPECT_EQ(player.ap[i], 9) << i;
 }
+
+struct PaidHealCase {
+    const char* name;
+    int skill;
+    int entry;
+    int gain;
+    int ap_after;  // of entry 4, which holds 5 AP
+};
+
+void PrintTo(const PaidHealCase& c, std::ostream* os) { *os << c.name; }
+
+class PaidHealTest : public SharedSupportTest, public ::testing::WithParamInterface<PaidHealCase> {};
+
+// The heals a slot pays for give the same on either side: the sunshine the AP its slot had before
+// paying, the crown the planned amount, the star piece its n, the sage's stone its n per light
+// skill. The drain and the elixir are paid elsewhere, so a slot pays nothing for them.
+TEST_P(PaidHealTest, GivesTheSkillsHealAndPaysItsSlot) {
+    const PaidHealCase& c = GetParam();
+    for (Side* side : {&player, &opponent}) {
+        SCOPED_TRACE(side == &player ? "player" : "opponent");
+        for (int i = 0; i < SLOT_COUNT; ++i) side->ap[i] = 5;
+        side->element_count[COUNT_LIGHT] = 3;
+        action.current_skill = c.skill;
+        action.planned_amount = 8;
+        EXPECT_EQ(support::pay_for_heal(*side, c.entry), c.gain);
+        EXPECT_EQ(side->ap[4], c.ap_after);
+        for (int i = 0; i < SLOT_COUNT; ++i) {
+            if (i == 4) continue;
+            EXPECT_EQ(side->ap[i], 5) << "entry " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaidHealTest,
+    ::testing::Values(PaidHealCase{"sunshine", SKILL_SUNSHINE, 4, 5, 4},
+                      PaidHealCase{"sunshine_without_a_slot", SKILL_SUNSHINE, -1, 0, 5},
+                      PaidHealCase{"coral_crown", SKILL_CORAL_CROWN, 4, 8, 4},
+                      PaidHealCase{"star_piece", SKILL_STAR_PIECE, 4, skill_def(SKILL_STAR_PIECE).amount_n, 4},
+                      PaidHealCase{"sages_stone", SKILL_SAGES_STONE, 4, 3 * skill_def(SKILL_SAGES_STONE).amount_n, 4},
+                      PaidHealCase{"life_drain", SKILL_LIFE_DRAIN, 4, 0, 5},
+                      PaidHealCase{"oblivion_elixir", SKILL_OBLIVION_ELIXIR, 4, 0, 5}),
+    [](const ::testing::TestParamInfo<PaidHealCase>& i) { return std::string(i.param.name); });
 
 // Each sparkle sits at the offsets the one before it drew: four draws per sparkle, the last four
 // kept for the first sparkle of the next call.

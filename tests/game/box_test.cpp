@@ -17,6 +17,7 @@
 #include "frame_input.h"
 #include "kit_testing.h"
 #include "save_file.h"
+#include "save_test_util.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "state.h"
@@ -294,7 +295,9 @@ TEST_F(BoxTest, TheExitLeavesAndSavesTheEditedSlots) {
     std::ifstream in(save_name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    EXPECT_EQ(s.str(), "0102130405060708091004:" + std::string(11, '1') + "002" + std::string(51, '0'));
+    std::vector<int> stock = save_test::counts(1, 0, 10);
+    stock[13] = 2;
+    EXPECT_EQ(s.str(), save_test::save_text({1, 2, 13, 4, 5, 6, 7, 8, 9, 10}, 4, stock));
     EXPECT_EQ(slots(), (std::vector<int>{1, 2, 13, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(clicks(), 2);  // the list entry again after the release, the exit
 }

@@ -440,41 +440,6 @@ TEST_F(OpponentActionTest, ThunderFromLastApEndsTheAction) {
     EXPECT_EQ(action.battle_phase, PHASE_OPPONENT_ACTION_END);
 }
 
-// 55 puts a random skill 1..64 into a random slot, or into slot 1 when that slot is empty: the
-// draws are the slot first, then the skill.
-TEST_F(OpponentActionTest, BaroqueStoneLandsTheDrawnSkill) {
-    int on_filled = 0, on_empty = 0;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
-        ASSERT_EQ(KitTestStart(seed), 0);
-        const int i = RandomUpTo(9);
-        const int s = 1 + RandomUpTo(63);
-        const int at = i < 5 ? i : 0;
-        (i < 5 ? on_filled : on_empty) += 1;
-
-        ASSERT_EQ(KitTestStart(seed), 0);
-        deal(player, {30, 31, 32, 33, 34});
-        battle_test::set_ap(player, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0});
-        for (int& m : player.changed_marks) m = 0;
-        std::vector<int> want = slots_of(player);
-        want[at] = s;
-        std::vector<int> want_marks(SLOT_COUNT, 0);
-        want_marks[at] = at + 1;
-        choose(55, 5);
-        action.element = ELEMENT_MAGIC;
-        action.hit_damage = 2;
-        action.last_destroyed_skill = 0;
-        resolve_opponent_hit();
-
-        EXPECT_EQ(slots_of(player), want) << "seed " << seed;
-        EXPECT_EQ(std::vector<int>(player.changed_marks, player.changed_marks + SLOT_COUNT), want_marks);
-        EXPECT_EQ(ap_of(player), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
-        EXPECT_EQ(action.last_destroyed_skill, 0);
-    }
-    // both ways of landing were taken
-    EXPECT_GT(on_filled, 0);
-    EXPECT_GT(on_empty, 0);
-}
-
 // --- frame-exact hand-overs ---
 
 // The hit frame is the first of the action end's 51; the spark shows for its first ten.

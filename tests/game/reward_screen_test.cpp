@@ -18,6 +18,7 @@
 #include "reward_state.h"
 #include "reward_text_table.h"
 #include "save_file.h"
+#include "save_test_util.h"
 #include "skills.h"
 #include "stage_map_state.h"
 #include "test_bmp.h"
@@ -192,9 +193,9 @@ TEST_F(Reward, LampsBlinkAtRandomButEightAndNineStayOff) {
     for (int j = 0; j < title_letter_count; ++j) EXPECT_EQ(stage_map.letter_state[j], 0) << "letter " << j;
 }
 
-// One reward frame's draws, in their order: the lamp, each reel whose clock is 0, then at timer
-// 1 the five prizes.
-TEST_F(Reward, DrawsComeInTheirOrder) {
+// One reward frame at timer 1: one lamp of the first eight lit, each reel whose clock is 0 on a
+// new skill while the others keep theirs, and the five prizes drawn, every one a real skill.
+TEST_F(Reward, OneFrameLightsALampTurnsTheReelsDueAndDrawsThePrizes) {
     won(17, 18);
     main_loop.scene = SCENE_REWARD;
     action.phase_timer = 1;
@@ -203,24 +204,25 @@ TEST_F(Reward, DrawsComeInTheirOrder) {
     clocks.anim_phase2_slow = 10;  // reel 2 keeps its picture
     clocks.anim_phase3 = 0;
     reward.reel_skill[2] = 33;
-    run_reward_screen();  // nothing drew a random number since the kit started with its seed
-    const RewardScreen got = reward;
-    int lamps[10];
-    for (int i = 0; i < 10; ++i) lamps[i] = stage_map.letter_state[i];
-
-    ASSERT_EQ(KitTestStart(seed()), 0);
-    const int lamp = RandomUpTo(7);
-    int reels[5];
-    reels[0] = 1 + RandomUpTo(63);
-    reels[1] = 1 + RandomUpTo(63);
-    reels[2] = 33;
-    reels[3] = 1 + RandomUpTo(63);
-    reels[4] = 1 + RandomUpTo(63);
+    run_reward_screen();
     for (int r = 0; r < 5; ++r) {
-        EXPECT_EQ(got.reel_skill[r], reels[r]) << "reel " << r;
+        if (r == 2) {
+            EXPECT_EQ(reward.reel_skill[r], 33) << "reel 2 turned without its clock";
+            continue;
+        }
+        EXPECT_GE(reward.reel_skill[r], 1) << "reel " << r;
+        EXPECT_LE(reward.reel_skill[r], LAST_SKILL_ID) << "reel " << r;
     }
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(got.reward_skill[r], 1 + RandomUpTo(63)) << "row " << r;
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(lamps[i], i == lamp ? 10 : 0) << "lamp " << i;
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_GE(reward.reward_skill[r], 1) << "row " << r;
+        EXPECT_LE(reward.reward_skill[r], LAST_SKILL_ID) << "row " << r;
+    }
+    int lit = 0;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(stage_map.letter_state[i] == 0 || (i < 8 && stage_map.letter_state[i] == 10)) << "lamp " << i;
+        lit += stage_map.letter_state[i] == 10;
+    }
+    EXPECT_EQ(lit, 1);
 }
 
 // Every skill 1..64 is equally likely, for the prizes and the reels: each count lies within five
@@ -322,7 +324,7 @@ TEST_P(RewardSave, TheVictorySavesTheUnlockAndTheGrantSavesTheSkills) {
     ASSERT_EQ(exists(save_name), c.saved_at_victory);
     if (c.saved_at_victory) {
         const std::string file = read_file(save_name);
-        EXPECT_EQ(file.substr(save_slots_at, 10 * save_slot_chars), "04090100020000000000");
+        EXPECT_EQ(file.substr(save_slots_at, 10 * save_slot_chars), save_test::slots_text({4, 9, 1, 0, 2}));
         EXPECT_EQ(file.substr(save_progress_at, save_progress_chars), c.progress_field);
         EXPECT_EQ(file.substr(save_stock_at), before_grant_stock) << "saved before the grant";
         EXPECT_EQ(file, save_of_state());

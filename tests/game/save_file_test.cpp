@@ -27,6 +27,7 @@
 #include "battle_state.h"
 #include "box_state.h"
 #include "save_file.h"
+#include "save_test_util.h"
 #include "stage_map_state.h"
 #include "state.h"
 #include "test_bmp.h"
@@ -69,7 +70,7 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
-const std::string default_slots = "01020304050607080910";
+const std::string default_slots = save_test::slots_text(save_test::first_slots());
 const std::string save_txt = save_name;
 
 void write_file(const std::string& path, const std::string& bytes) {
@@ -198,7 +199,7 @@ TEST_F(SaveFile, TheDefaultsWrittenOut) {
     set_slots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     stage_map.stage_progress = 3;
     save_game();
-    EXPECT_EQ(read_file(save_txt), default_slots + "03:" + std::string(11, '1') + std::string(54, '0'));
+    EXPECT_EQ(read_file(save_txt), save_test::save_text(save_test::first_slots(), 3, save_test::counts(1, 0, 10)));
     EXPECT_TRUE(exists(save_companion_name));
     EXPECT_EQ(read_file(save_companion_name), "");
     EXPECT_TRUE(temp_names().empty());
@@ -228,7 +229,7 @@ TEST_F(SaveFile, ProgressAndCountsAreWrittenInOneOrTwoCharacters) {
     set_slots({0, 64, 37, 0, 0, 0, 0, 0, 0, 1});
     char out[save_length];
     write_save_chars(out);
-    EXPECT_EQ(std::string(out + save_slots_at, 10 * save_slot_chars), "00643700000000000001");
+    EXPECT_EQ(std::string(out + save_slots_at, 10 * save_slot_chars), save_test::slots_text({0, 64, 37, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(out[save_marker_at], ':');
 }
 
@@ -237,25 +238,26 @@ struct LoadCase {
     std::string file;
     int slots[SLOT_COUNT];
     int progress;
-    std::string stock;  // 65 counts as characters, '0' + n
+    std::vector<int> stock;  // the counts of ids 0..64
 };
 
 TEST_F(SaveFile, LoadingTakesTheFieldsAsTheyCome) {
-    const std::string zeros(65, '0');
-    const std::string starting = "0" + std::string(10, '1') + std::string(54, '0');
+    using save_test::counts;
+    using save_test::first_slots;
+    using save_test::save_text;
+    std::vector<int> old_format = counts(3);  // the counts of a save without the marker
+    for (int i = 1; i <= 10; ++i) old_format[i] = 1;
     const LoadCase cases[] = {
-        {"every count one", default_slots + "00:" + std::string(65, '1'), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0,
-         std::string(65, '1')},
-        {"only the slots", default_slots, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, starting},
+        {"every count one", save_text(first_slots(), 0, counts(1)), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, counts(1)},
+        {"only the slots", default_slots, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, counts(1, 1, 10)},
         {"no marker", default_slots + "05" + "7" + std::string(65, '3'), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5,
-         "3" + std::string(10, '1') + std::string(54, '3')},
+         old_format},
         {"foreign characters", "x1;2 34\n050607080910\r5:" + std::string(64, '?') + ":",
-         {1, 2, 3, 40, 5, 6, 7, 8, 9, 10}, 5, std::string(64, '0') + ":"},
-        {"empty file", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, "0" + std::string(10, '1') + std::string(54, '0')},
-        {"beyond 88 is ignored", default_slots + "12:" + zeros + "99999999999999", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-         12, zeros},
-        {"counts of ten", default_slots + "17:" + std::string(65, ':'), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 17,
-         std::string(65, ':')},
+         {1, 2, 3, 40, 5, 6, 7, 8, 9, 10}, 5, counts(10, 64)},
+        {"empty file", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, counts(1, 1, 10)},
+        {"beyond 88 is ignored", save_text(first_slots(), 12, counts(0)) + "99999999999999",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 12, counts(0)},
+        {"counts of ten", save_text(first_slots(), 17, counts(10)), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 17, counts(10)},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +266,7 @@ TEST_F(SaveFile, LoadingTakesTheFieldsAsTheyCome) {
         load_game();
         for (int k = 0; k < SLOT_COUNT; k++) EXPECT_EQ(player.slots[k], c.slots[k]) << "slot " << k + 1;
         EXPECT_EQ(stage_map.stage_progress, c.progress);
-        for (int i = 0; i < save_stock_ids; i++) EXPECT_EQ(box.skill_stock[i], c.stock[i] - '0') << "skill " << i;
+        for (int i = 0; i < save_stock_ids; i++) EXPECT_EQ(box.skill_stock[i], c.stock[i]) << "skill " << i;
     }
 }
 
@@ -323,7 +325,7 @@ TEST_F(SaveFile, ASaveReplacesTheOldOneAndEmptiesTheCompanion) {
     set_slots({5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     stage_map.stage_progress = 4;
     save_game();
-    EXPECT_EQ(read_file(save_txt), "0505050505050505050504:" + std::string(11, '1') + std::string(54, '0'));
+    EXPECT_EQ(read_file(save_txt), save_test::save_text(std::vector<int>(10, 5), 4, save_test::counts(1, 0, 10)));
     EXPECT_EQ(read_file(save_companion_name), "");
     EXPECT_TRUE(temp_names().empty());
 }
@@ -331,7 +333,7 @@ TEST_F(SaveFile, ASaveReplacesTheOldOneAndEmptiesTheCompanion) {
 // The new save cannot be made whole, or cannot take the old one's place: the old one stays as it
 // was, the copy this save made is gone, and one line says why.
 TEST_F(SaveFile, AFailedSaveKeepsTheOldOne) {
-    const std::string old = default_slots + "07:" + std::string(65, '4');
+    const std::string old = save_test::save_text(save_test::first_slots(), 7, save_test::counts(4));
     const struct {
         const char* name;
         std::function<ChildRun()> save;
@@ -408,7 +410,7 @@ TEST_F(SaveFile, ASaveSyncsItsCopyAndThenTheFolder) {
 // The rename puts a new file in the old one's place: it must not drop the player's permissions.
 // A save without any write bit is left alone, by root too, whom access(2) would let write it.
 TEST_F(SaveFile, ASaveKeepsThePermissionsAndLeavesAReadOnlyOneAlone) {
-    write_file(save_txt, default_slots + "03:" + std::string(65, '1'));
+    write_file(save_txt, save_test::save_text(save_test::first_slots(), 3, save_test::counts(1)));
     int progress = 5;
     for (mode_t mode : {0640, 0600, 0666, 0200}) {
         ASSERT_EQ(chmod(save_name, mode), 0);
@@ -420,7 +422,7 @@ TEST_F(SaveFile, ASaveKeepsThePermissionsAndLeavesAReadOnlyOneAlone) {
     }
     for (mode_t mode : {0444, 0400, 0555, 0000}) {
         ASSERT_EQ(chmod(save_name, 0644), 0);
-        write_file(save_txt, default_slots + "03:" + std::string(65, '1'));
+        write_file(save_txt, save_test::save_text(save_test::first_slots(), 3, save_test::counts(1)));
         ASSERT_EQ(chmod(save_name, mode), 0);
         stage_map.stage_progress = 9;
         const std::string said = save_and_tell();
@@ -438,7 +440,7 @@ TEST_F(SaveFile, ASaveKeepsThePermissionsAndLeavesAReadOnlyOneAlone) {
 // A save made by root must not take the player's file; a player keeps its group where they are
 // in it. Root's cases run as root; a player's run in a child as nobody.
 TEST_F(SaveFile, ASaveKeepsTheOwnerAndGroupWhereItMay) {
-    const std::string old = default_slots + "03:" + std::string(65, '1');
+    const std::string old = save_test::save_text(save_test::first_slots(), 3, save_test::counts(1));
     struct stat st;
     if (geteuid() != 0) {
         // Without root only the group can be kept, and only a group this user is in.
@@ -501,7 +503,7 @@ TEST_F(SaveFile, ASaveKeepsTheOwnerAndGroupWhereItMay) {
 // A hako.txt kept in another folder through a link is saved there: the new copy is made beside
 // the link's target and replaces it, and the link stays as it was.
 TEST_F(SaveFile, ASaveGoesThroughALink) {
-    const std::string old = default_slots + "04:" + std::string(65, '1');
+    const std::string old = save_test::save_text(save_test::first_slots(), 4, save_test::counts(1));
     ASSERT_EQ(mkdir("sync", 0755), 0);
     ASSERT_EQ(mkdir("sync/deep", 0755), 0);
     const std::string synced_folder = real_path("sync");
@@ -636,7 +638,7 @@ TEST_F(SaveFile, WhatIsNotAFileIsReadAsNoSave) {
 // A save the game did not write is still read as the game reads it, with one line saying so;
 // what an editor adds after the 88 characters is the same save. The line counts characters.
 TEST_F(SaveFile, AForeignSaveIsReadAndReported) {
-    const std::string good = default_slots + "05:" + std::string(65, '1');
+    const std::string good = save_test::save_text(save_test::first_slots(), 5, save_test::counts(1));
     std::string japanese;
     for (int i = 0; i < 28; i++) japanese += "あ";  // 84 bytes
     const struct {

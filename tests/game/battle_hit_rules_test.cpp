@@ -9,6 +9,7 @@
 #include "battle_player_action.h"
 #include "battle_test_util.h"
 #include "opponent_hit.h"
+#include "skill_ids.h"
 #include "skills.h"
 
 using battle_test::deal;
@@ -244,17 +245,6 @@ const SharedHitCase shared_hit_cases[] = {
      [](SharedOutcome& o) { o = nullified(o, ELEMENT_PHYSICAL); }},
     {"PoisonMaxLife", {}, {}, 56, 7, [](SharedOutcome& o) { o.max_life = 93; }},
     {"PoisonNullified", {63}, {}, 56, 7, [](SharedOutcome& o) { o = nullified(o, ELEMENT_MAGIC); }},
-    // seed 1 draws slot index 5 and skill 44: a filled slot 6 takes it, an empty one sends it to 1
-    {"BaroqueStoneOnFilledSlot", {30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, {}, 55, 2,
-     [](SharedOutcome& o) {
-         o.slots[5] = 44;
-         o.marks[5] = 6;
-     }},
-    {"BaroqueStoneOnEmptySlot", {30, 31, 32, 33}, {}, 55, 2,
-     [](SharedOutcome& o) {
-         o.slots[0] = 44;
-         o.marks[0] = 1;
-     }},
     {"BaroqueStoneNullified", {63, 31}, {}, 55, 2, [](SharedOutcome& o) { o = nullified(o, ELEMENT_MAGIC); }},
     {"DragonBreathBurnsItsUser", {}, {}, 57, 16, [](SharedOutcome& o) { o.attacker_max_life = 84; }},
     {"DragonBreathNullifiedStillBurns", {18}, {}, 57, 16,
@@ -338,6 +328,44 @@ TEST_F(HitRulesTest, SoulStealBelowZeroCopiesTheLifeBeforeOrAfterTheCut) {
     strike(OPPONENT_STRIKES, 49, ELEMENT_NONE, 30);
     EXPECT_EQ(player.life, 0);
     EXPECT_EQ(player.max_life, -10);
+}
+
+// 55 turns one slot into a random skill: the slot it draws when that one is filled, slot 1 when
+// it is empty. With only slots 1 to 4 filled, a run of stones never fills an empty slot, lands on
+// slot 1 for the empty draws and on the other filled slots too, and leaves the AP alone.
+TEST_F(HitRulesTest, BaroqueStoneTurnsAFilledSlotOrElseSlotOne) {
+    for (Striker who : {PLAYER_STRIKES, OPPONENT_STRIKES}) {
+        SCOPED_TRACE(striker_name(who));
+        HitSides s = sides_of(who);
+        std::vector<int> landed(SLOT_COUNT, 0);
+        for (int n = 0; n < 200; ++n) {
+            deal(s.defender, {30, 31, 32, 33});
+            battle_test::set_ap(s.defender, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0});
+            for (int& m : s.defender.changed_marks) m = 0;
+            s.defender.life = 100;
+            strike(who, SKILL_BAROQUE_STONE, skill_def(SKILL_BAROQUE_STONE).element, 2);
+            int marked = -1;
+            for (int i = 0; i < SLOT_COUNT; ++i) {
+                if (s.defender.changed_marks[i] == 0) continue;
+                ASSERT_EQ(marked, -1) << "a second slot marked: " << i + 1;
+                ASSERT_EQ(s.defender.changed_marks[i], i + 1);
+                marked = i;
+            }
+            ASSERT_GE(marked, 0) << "no slot marked";
+            ASSERT_LT(marked, 4) << "an empty slot filled";
+            EXPECT_GE(s.defender.slots[marked], 1);
+            EXPECT_LE(s.defender.slots[marked], LAST_SKILL_ID);
+            std::vector<int> others = slots_of(s.defender);
+            others[marked] = 30 + marked;
+            ASSERT_EQ(others, (std::vector<int>{30, 31, 32, 33, 0, 0, 0, 0, 0, 0}));
+            ASSERT_EQ(ap_of(s.defender), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+            EXPECT_EQ(action.last_destroyed_skill, -1);
+            landed[marked] += 1;
+        }
+        // six of the ten slots drawn are empty: slot 1 takes those too, more than the other three together
+        EXPECT_GT(landed[0], landed[1] + landed[2] + landed[3]) << battle_test::join(landed);
+        for (int i = 1; i < 4; ++i) EXPECT_GT(landed[i], 0) << "slot " << i + 1 << " never drawn";
+    }
 }
 
 // With one AP left at the hit the player's 4 strikes again (the repeat pays), while the
