@@ -75,8 +75,8 @@ test-sanitize-play: deps-test
 test-sanitize: build-sanitize
 	cd $(call q,$(SAN_BUILD)) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# The replays' reference logs (tests/replays/reference), written anew from the test build, for a
-# change that means to alter the game: it names the files that changed.
+# The replays' reference logs (beside them in tests/replays), written anew from the test build, for
+# a change that means to alter the game: it names the files that changed.
 .PHONY: replay-references
 replay-references: build-test
 	@bash tests/e2e/replay_references.sh $(call q,$(CURDIR)/$(TEST_BUILD)/bin) $(call q,$(CURDIR)) --write

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The replays against the logs kept in tests/replays/reference, as a change that is not meant to
+# The replays against the logs kept beside them in tests/replays, as a change that is not meant to
 # change the game must leave them: each run's records frame by frame, its sound log and its save
 # everywhere; its frame log (the pixels) where the libraries and fonts that drew the references
 # are installed, which the frame logs' header names; elsewhere one line says so. The records come
@@ -13,7 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 needs cardbattle storyscene make_assets replay_records
 MODE=${3:-check}
 case $MODE in check | --write) ;; *) fail "usage: replay_references.sh BIN_DIR SOURCE_DIR [--write]" ;; esac
-REF="$SOURCE_DIR/tests/replays/reference"
+REF="$SOURCE_DIR/tests/replays"
+# references: the reference files there, one a line (the replays are the .txt files).
+references() { (cd "$REF" && ls -A | grep -E '\.(frames|records|sounds|save)$'); }
 
 # Each run: its name (the references' files are NAME.records, .sounds, .frames and .save when it
 # saves), the program, the replay in tests/replays, the seed, the local time and the frames at most.
@@ -100,7 +102,6 @@ done <<<"$RUNS"
 drawn_here() { cmp -s <(grep '^#' "$1") "$WORK/drawing"; }
 
 if [ "$MODE" = --write ]; then
-    mkdir -p "$REF"
     changed=0
     for f in "$WORK/new/"*; do
         base=${f##*/}
@@ -110,11 +111,9 @@ if [ "$MODE" = --write ]; then
         elif [ ! -e "$REF/$base" ]; then echo "new: $base"; changed=1
         elif ! cmp -s "$f" "$REF/$base"; then echo "changed: $base"; changed=1; fi
     done
-    for f in "$REF/"*; do
-        [ -e "$f" ] || continue
-        base=${f##*/}
-        [ -e "$WORK/new/$base" ] || { echo "gone: $base"; rm -f -- "$f"; changed=1; }
-    done
+    while read -r base; do
+        [ -e "$WORK/new/$base" ] || { echo "gone: $base"; rm -f -- "$REF/$base"; changed=1; }
+    done < <(references)
     cp "$WORK/new/"* "$REF/"
     [ $changed = 1 ] || echo "the references were already these"
     echo "references written to $REF"
@@ -142,11 +141,9 @@ for f in "$WORK/new/"*; do
     *) cmp -s "$REF/$base" "$f" || differs "$base" ;;
     esac
 done
-for f in "$REF/"*; do
-    [ -e "$f" ] || continue
-    base=${f##*/}
+while read -r base; do
     [ -e "$WORK/new/$base" ] || { echo "FAIL: $base is a reference no run makes now"; wrong=1; }
-done
+done < <(references)
 if [ $same_drawing = 0 ]; then
     echo "The frames were not compared: the references' pixels were drawn otherwise than this machine draws them."
     diff <(grep '^#' "$REF/whole_game.s3.day.frames" 2>/dev/null) "$WORK/drawing" | grep '^[<>]'

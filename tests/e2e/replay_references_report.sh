@@ -11,7 +11,7 @@ copy="$WORK/a \"checkout\"/ゲーム's"
 mkdir -p "$copy/tests/e2e" "$copy/tests/replays" "$WORK/bin"
 cp "$SOURCE_DIR/tests/e2e/"*.bash "$SOURCE_DIR/tests/e2e/replay_references.sh" "$copy/tests/e2e/"
 cp "$SOURCE_DIR/tests/replays/"*.txt "$copy/tests/replays/"
-REF="$copy/tests/replays/reference"
+REF="$copy/tests/replays"
 
 # The stand-ins write logs made of the replay's name and the seed, and a save in the box tour; a
 # file TWIST in the bin folder, "WHO WHAT TEXT", adds TEXT to WHAT (frames, sounds, records, save)
@@ -124,6 +124,7 @@ said "gone: old_tour.s1.day.records" "--write"
 said "changed: whole_game.s3.day.sounds" "--write"
 ! grep -q "changed: whole_game.s3.day.records" "$WORK/out" || fail "--write calls unchanged records changed"
 [ ! -e "$REF/old_tour.s1.day.records" ] || fail "--write left the stale reference"
+cmp -s "$SOURCE_DIR/tests/replays/whole_game.txt" "$REF/whole_game.txt" || fail "--write touched a replay"
 passes "written anew"
 refs --write
 said "the references were already these" "--write again"
