@@ -127,14 +127,14 @@ differs() {  # FILE: the first lines where the run leaves the reference
     diff <(grep -v '^#' "$REF/$1") <(grep -v '^#' "$WORK/new/$1") | head -6
     wrong=1
 }
-same_drawing=1
+drawn_elsewhere=
 for f in "$WORK/new/"*; do
     base=${f##*/}
     [ -e "$REF/$base" ] || { echo "FAIL: no reference $base"; wrong=1; continue; }
     case $base in
     *.frames)
         if ! drawn_here "$REF/$base"; then
-            same_drawing=0
+            drawn_elsewhere=$REF/$base
             continue
         fi
         cmp -s <(grep -v '^#' "$REF/$base") <(grep -v '^#' "$f") || differs "$base" ;;
@@ -142,14 +142,20 @@ for f in "$WORK/new/"*; do
     esac
 done
 while read -r base; do
-    [ -e "$WORK/new/$base" ] || { echo "FAIL: $base is a reference no run makes now"; wrong=1; }
+    if [ -e "$WORK/new/$base" ]; then continue
+    elif [ "${base%.save}" != "$base" ] && [ -e "$WORK/new/${base%.save}.records" ]; then
+        echo "FAIL: $base: the run saved nothing, where the reference has a save"
+    else
+        echo "FAIL: $base is a reference no run makes now"
+    fi
+    wrong=1
 done < <(references)
-if [ $same_drawing = 0 ]; then
+if [ -n "$drawn_elsewhere" ]; then
     echo "The frames were not compared: the references' pixels were drawn otherwise than this machine draws them."
-    diff <(grep '^#' "$REF/whole_game.s3.day.frames" 2>/dev/null) "$WORK/drawing" | grep '^[<>]'
+    diff <(grep '^#' "$drawn_elsewhere") "$WORK/drawing" | grep '^[<>]'
 fi
 if [ $wrong = 1 ]; then
     echo "A change that means to alter the game writes the references anew with make replay-references."
     exit 1
 fi
-echo "replay references: the same records, sounds and saves$([ $same_drawing = 1 ] && echo ", and frames")"
+echo "replay references: the same records, sounds and saves$([ -n "$drawn_elsewhere" ] || echo ", and frames")"

@@ -15,7 +15,8 @@ REF="$copy/tests/replays"
 
 # The stand-ins write logs made of the replay's name and the seed, and a save in the box tour; a
 # file TWIST in the bin folder, "WHO WHAT TEXT", adds TEXT to WHAT (frames, sounds, records, save)
-# of WHO (program, records, both), and "program exit N" makes the program fail.
+# of WHO (program, records, both); "both nosave 1" keeps the save from being written, and "program
+# exit N" makes the program fail.
 cat >"$WORK/bin/stand_in" <<'STAND_IN'
 bin=$(dirname "$0")
 twist() {  # WHO WHAT
@@ -26,7 +27,7 @@ play() {  # WHO
     local r=${KIT_REPLAY##*/}
     printf '0 %s\n1 %s%s\n' "${r%.txt}" "$KIT_SEED" "$(twist "$1" frames)" >"$KIT_FRAME_LOG"
     printf '1 start %s%s\n' "$KIT_LOCAL_TIME" "$(twist "$1" sounds)" >"$KIT_SOUND_LOG"
-    [ "${r%.txt}" != box_tour ] || printf '0102%s' "$(twist "$1" save)" >hako.txt
+    [ "${r%.txt}" != box_tour ] || [ -n "$(twist "$1" nosave)" ] || printf '0102%s' "$(twist "$1" save)" >hako.txt
 }
 STAND_IN
 cat >"$WORK/bin/cardbattle" <<'GAME'
@@ -88,6 +89,7 @@ done <<'CASES'
 both records x|+|storyscene_clicks.s7.records differs from its reference
 both sounds x |+|whole_game.s7.night.sounds differs from its reference
 both save 5   |+|box_tour.s3.night.save differs from its reference
+both nosave 1 |+|box_tour.s11.day.save: the run saved nothing, where the reference has a save
 both frames x |+|first_battle.s11.day.frames differs from its reference
 records frames x|-|first_battle.s11.day: replay_records played another game than cardbattle
 program sounds x|-|played another game than cardbattle
