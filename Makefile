@@ -75,6 +75,12 @@ test-sanitize-play: deps-test
 test-sanitize: build-sanitize
 	cd $(call q,$(SAN_BUILD)) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The replays' reference logs (beside them in tests/replays), written anew from the test build, for
+# a change that means to alter the game: it names the files that changed.
+.PHONY: replay-references
+replay-references: build-test
+	@bash tests/e2e/replay_references.sh $(call q,$(CURDIR)/$(TEST_BUILD)/bin) $(call q,$(CURDIR)) --write
+
 # The whole game under random input for 200,000 frames (eight seeds of 25,000 side by side),
 # under ASan and UBSan, with the state checked after every frame.
 SOAK_FRAMES ?= 25000

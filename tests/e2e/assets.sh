@@ -2,12 +2,9 @@
 # The generated assets: every file, the same bytes on every run, tunes that loop cleanly; and
 # copy-assets, which must never overwrite the player's own files or save. How long the generation
 # takes is shown, not judged: `make bench` has it.
-set -euo pipefail
-bin=$1 src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+set -eo pipefail
+bin=$BIN_DIR src=$SOURCE_DIR tmp=$WORK
 
 TIMEFORMAT="make_assets: %U s of processor time, %R s in all"
 { time "$bin/make_assets" "$tmp/one" 2>"$tmp/err" >/dev/null; } 2>"$tmp/took" || { cat "$tmp/err"; fail "make_assets failed"; }

@@ -3,22 +3,10 @@
 # a replay gives the same frames and sounds twice, Escape and a closed window end it with 0, and
 # (under a virtual display) a second copy, or any window of the same title, is refused with -1
 # while the first runs.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs cardbattle
 GAME="$BIN_DIR/cardbattle"
-[ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
-source "$SOURCE_DIR/tests/e2e/program_checks.bash"
-
-# A lock folder of our own, so parallel tests never lock each other out.
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
-export KIT_HEADLESS=1 KIT_SEED=7 KIT_LOCAL_TIME="2026-03-04 10:20:30"
+export KIT_SEED=7 KIT_LOCAL_TIME="2026-03-04 10:20:30"
 mkdir "$WORK/empty" "$WORK/play"
 make_cardbattle_files "$BIN_DIR" "$WORK/play"
 

@@ -5,22 +5,12 @@
 # of the box, a folder without the files, a read-only save, signals (twice at once, as `timeout`
 # sends them), a FIFO or a link named hako.dat, root's save in a player's folder, and a display
 # nobody serves.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 GAME="$BIN_DIR/cardbattle"
 STORY="$BIN_DIR/storyscene"
-WORK=$(mktemp -d)
 chmod 755 "$WORK"
-trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
 REPLAYS="$SOURCE_DIR/tests/replays"
-source "$SOURCE_DIR/tests/e2e/program_checks.bash"
-
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
-export KIT_HEADLESS=1 KIT_SEED=7 KIT_LOCAL_TIME="2026-07-08 21:40:00"
+export KIT_SEED=7 KIT_LOCAL_TIME="2026-07-08 21:40:00"
 # A sanitizer build refuses a preloaded library unless told it may come second.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:verify_asan_link_order=0"
 

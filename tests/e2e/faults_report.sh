@@ -1,12 +1,7 @@
 #!/bin/bash
 # faults.sh's own failure messages name the game's exit status, not that of the command that showed
 # its log: run against a stand-in game that fails the read-only save with 3, it must say "exit 3".
-set -u
-SOURCE_DIR=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 
 # The stand-ins: make_assets makes one picture for each program and lists them in its manifest; the
 # game passes the read-only folder (saying that it did not save, as the real one does) and exits 3

@@ -2,19 +2,10 @@
 # cardbattle, the real binary, headless with the generated pictures: a click on stage 1 stops the
 # map music, runs the 81-frame intro with its beats and the battle music, and opens the battle;
 # the same replay gives the same frames twice, and the sky follows the local hour.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs cardbattle
 GAME="$BIN_DIR/cardbattle"
-[ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
-export KIT_HEADLESS=1 KIT_SEED=11
+export KIT_SEED=11
 mkdir "$WORK/play"
 "$BIN_DIR/make_assets" "$WORK/play" >/dev/null || fail "make_assets failed"
 

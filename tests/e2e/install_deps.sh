@@ -5,12 +5,9 @@
 # needed; with every package there it asks for neither root nor sudo; without root or sudo it names
 # the missing packages; through sudo or as root apt-get keeps its non-interactive front end; on
 # arm64 the machine's g++ stands in for the cross one.
-set -euo pipefail
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+set -eo pipefail
+src=$SOURCE_DIR tmp=$WORK
 script=$src/scripts/install-deps
 cross=g++-aarch64-linux-gnu cross_re='g\+\+-aarch64-linux-gnu'
 test_pkgs="googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils time git $cross"

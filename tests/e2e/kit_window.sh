@@ -3,24 +3,17 @@
 # no faster than 60 Hz, ends by KIT_FRAMES, a close or a signal with exit code 0, a second copy
 # with the same title is refused while the first runs, ProcessMessage holds while the window is
 # inactive and shows its last frame again while it holds, and a click within one frame counts.
-set -u
-BIN_DIR=$1
-export CHECKS=$2/tests/e2e/program_checks.bash
-source "$CHECKS"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs kit_window_probe
+export CHECKS=$SOURCE_DIR/tests/e2e/program_checks.bash
 PROBE="$BIN_DIR/kit_window_probe"
-[ -x "$PROBE" ] || { echo "missing $PROBE"; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
+# The title's lock file (it outlives the lock) is in WORK, the runtime folder.
 export PROBE WORK
-# The title's lock file (it outlives the lock) in a folder of our own.
-export XDG_RUNTIME_DIR="$WORK"
 # In a sanitizer build, X11 and D-Bus inside SDL leave allocations that are not ours to free.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A title of its own, so parallel runs of this test do not lock each other out.
 export TITLE="kit window probe $$"
 
-fail() { echo "FAIL: $*"; exit 1; }
 command -v xwininfo >/dev/null || skip "xwininfo is not installed (x11-utils), so the kit's window cannot be checked"
 on_display bash -c '
     set -u

@@ -3,16 +3,8 @@
 # a plain make builds and names the commands, make run and make story build and play there, an
 # end-to-end script runs from it with a TMPDIR as awkward and leaves it empty, and a play folder the
 # user may not write stops make run with one line naming it, its owner and the mend.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-for prog in cardbattle storyscene make_assets; do
-    [ -x "$BIN_DIR/$prog" ] || fail "missing $BIN_DIR/$prog"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs cardbattle storyscene make_assets
 
 copy="$WORK/my games/ゲーム/it's \"src\""
 mkdir -p "$copy/tests" "$copy/prebuilt"
@@ -38,9 +30,7 @@ chmod -R a+rX "$WORK"
 
 # This make runs inside ctest, perhaps inside a make of its own: none of that one's flags.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG
-export KIT_HEADLESS=1 KIT_FRAMES=2 KIT_SEED=7 KIT_LOCAL_TIME="2026-03-04 10:20:30"
+export KIT_FRAMES=2 KIT_SEED=7 KIT_LOCAL_TIME="2026-03-04 10:20:30"
 cd "$copy" || fail "cd into the copy"
 
 # 1. A plain make builds what make run builds, and says the commands.

@@ -2,12 +2,7 @@
 # Both programs, headless, with the stand-in pictures and sounds, under a long replay of random
 # pointer moves, presses and drags: they must run to the end and exit 0 (in the sanitizer build a
 # memory fault fails this too).
-set -u
-BIN_DIR=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 
 mkdir "$WORK/play"
 if [ -x "$BIN_DIR/make_assets" ]; then

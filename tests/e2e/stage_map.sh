@@ -3,20 +3,10 @@
 # the save file's progress decides which icons the map shows (and nothing else in the file does),
 # a hand-edited progress beyond the last stage shows what a finished game shows, and touring the
 # map writes no save.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs cardbattle
 GAME="$BIN_DIR/cardbattle"
-[ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
-
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
-export KIT_HEADLESS=1 KIT_SEED=11 KIT_LOCAL_TIME="2026-03-04 10:20:30"
+export KIT_SEED=11 KIT_LOCAL_TIME="2026-03-04 10:20:30"
 mkdir "$WORK/pictures"
 make_cardbattle_files "$BIN_DIR" "$WORK/pictures"
 

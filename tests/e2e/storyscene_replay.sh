@@ -3,21 +3,10 @@
 # the same frames twice and ends on a status display that later clicks leave alone, frames are
 # paced 16 ms apart, Escape and a closed window end it with 0, and (under a virtual display) a
 # second copy, or any window of the same title, is refused with -1 while the first runs.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs storyscene
 STORY="$BIN_DIR/storyscene"
-[ -x "$STORY" ] || { echo "missing $STORY"; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-source "$SOURCE_DIR/tests/e2e/test_pictures.bash"
-source "$SOURCE_DIR/tests/e2e/program_checks.bash"
-
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
-export KIT_HEADLESS=1 KIT_SEED=7
+export KIT_SEED=7
 mkdir "$WORK/empty" "$WORK/play"
 make_storyscene_files "$BIN_DIR" "$WORK/play"
 hash_at() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }

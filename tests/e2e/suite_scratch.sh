@@ -2,16 +2,8 @@
 # The suites' own files: under a TMPDIR whose path has spaces, quotes and Japanese letters the
 # suites that make files pass and leave it as they found it, and a set-up that cannot make its files
 # (a TMPDIR that is not there) fails its tests, never skips them.
-set -u
-BIN_DIR=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-for suite in kit_tests game_tests; do
-    [ -x "$BIN_DIR/$suite" ] || fail "missing $BIN_DIR/$suite"
-done
-export KIT_HEADLESS=1 XDG_RUNTIME_DIR="$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs kit_tests game_tests
 # The tests that write files: generated assets, screenshots, logs, pictures and saves.
 kit_filter='Assets.*:Core.*:Images.*:ReplayRun.*:TextWithoutFonts.*'
 game_filter='BattleScreenTest.*:StartUp.*:SaveFile.*:BoxTest.*:FrameHead.*:Reward.*:ListEffectTest.*:HitRulesTest.*'

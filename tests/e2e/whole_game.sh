@@ -4,19 +4,10 @@
 # ending runs 121 frames, the lottery one row for 202 frames, the map opens again; then the box,
 # the won skill into slot 3 and the exit. A second run closes the window in the lottery: the save
 # on disk is the one the grant wrote, with the unlock and the skill just won.
-set -u
-BIN_DIR=$1
-SOURCE_DIR=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+needs cardbattle
 GAME="$BIN_DIR/cardbattle"
-[ -x "$GAME" ] || { echo "missing $GAME"; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
-fail() { echo "FAIL: $*"; exit 1; }
-
-export XDG_RUNTIME_DIR="$WORK"
-unset KIT_REPLAY KIT_SHOTS KIT_SHOT_DIR KIT_FRAME_LOG KIT_SOUND_LOG KIT_FRAMES
-export KIT_HEADLESS=1 KIT_SEED=3 KIT_LOCAL_TIME="2026-03-04 12:10:00"
+export KIT_SEED=3 KIT_LOCAL_TIME="2026-03-04 12:10:00"
 mkdir "$WORK/assets"
 "$BIN_DIR/make_assets" "$WORK/assets" >/dev/null || fail "make_assets failed"
 REPLAY="$SOURCE_DIR/tests/replays/whole_game.txt"
