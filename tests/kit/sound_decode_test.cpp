@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,13 +85,23 @@ protected:
     }
     void TearDown() override { KitTestEnd(); }
 
-    // The samples of the chunk the mixer plays for the tune, loaded and started through the kit.
-    std::vector<int16_t> played(const std::string& name, const std::string& mp3) {
+    // The samples the kit plays for the sound, loaded and started through the kit: a tune's
+    // stream decoded through (the disk driver's record of one is compared with it in
+    // sound_worker_test.cpp), anything else the chunk the mixer plays.
+    std::vector<int16_t> played(const std::string& name, const std::string& bytes) {
         std::vector<int16_t> out;
-        SoundHandle h = LoadSoundFile(folder.write(name, mp3).c_str(), 1, -1);
+        SoundHandle h = LoadSoundFile(folder.write(name, bytes).c_str(), 1, -1);
         if (h < 0 || StartSound(h, PLAY_BACK, 1) != 0) {
             ADD_FAILURE() << name << " did not load or start";
             return out;
+        }
+        const kit::TuneKind kind = kit::tune_kind(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (kind != kit::TuneKind::NONE) {
+            const kit::DecodedTune d = kit::decode_whole(
+                std::make_shared<const kit::TuneFile>(std::vector<uint8_t>(bytes.begin(), bytes.end())), kind, mixer());
+            EXPECT_EQ(d.end, kit::DecodedTune::DECODED) << d.reason;
+            out.assign(reinterpret_cast<const int16_t*>(d.pcm.data()),
+                       reinterpret_cast<const int16_t*>(d.pcm.data() + d.pcm.size()));
         }
         for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
             if (Mix_Playing(channel))
@@ -98,6 +110,14 @@ protected:
                                reinterpret_cast<const int16_t*>(chunk->abuf + chunk->alen));
         kit::release_sound(h);
         return out;
+    }
+
+    static kit::PcmFormat mixer() {
+        kit::PcmFormat f;
+        f.rate = kRate;
+        f.format = AUDIO_S16SYS;
+        f.channels = 2;
+        return f;
     }
 
     sound_test::TempFolder folder;
@@ -460,9 +480,9 @@ void trim_heap() {
 #endif
 }
 
-// A 60 s tune at the mixer's rate, and one resampled: loading it grows the peak resident memory
-// by little more than its samples (the stream kept all of them once, and a copy took them again).
-TEST(SoundMemory, ALongTuneIsHeldOnce) {
+// A 60 s tune at the mixer's rate, and one resampled, loaded and played through on the disk
+// driver: the peak resident memory grows by a few of its rings, not by its samples (10 MiB).
+TEST(SoundMemory, ALongTuneStreamsInTheSameMemory) {
 #ifdef KIT_OWN_ALLOCATOR
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
@@ -480,7 +500,10 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         SCOPED_TRACE(t.name);
         ASSERT_FALSE(t.mp3.empty());
         const std::string file = folder.write(t.name, t.mp3);
-        ASSERT_EQ(KitTestStart(), 0);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as the worker decodes
+        ASSERT_EQ(KitTestStartOnDiskAudio("/dev/null"), 0);
+        unsetenv("SDL_DISKAUDIODELAY");
+        kit::sound_mixer_waits(true);
         trim_heap();
         {
             std::ofstream clear("/proc/self/clear_refs");
@@ -490,12 +513,12 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         const long before = status_kib("VmRSS");
         SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
         ASSERT_GE(h, 0);
-        kit::sound_wait_decoded(h);
+        ASSERT_EQ(StartSound(h, PLAY_BACK, 1), 0);
+        while (kit::sound_buffer_starts(h)[0] != -1) SDL_Delay(1);
         const long peak = status_kib("VmHWM");
         ASSERT_GT(before, 0);
         const double growth = double(peak - before) * 1024;
-        EXPECT_LE(growth, 1.3 * decoded) << "grew by " << growth / decoded << " times the samples";
-        EXPECT_EQ(StartSound(h, PLAY_BACK, 1), 0);
+        EXPECT_LE(growth, 0.4 * decoded) << "grew by " << growth / decoded << " times the samples";
         KitTestEnd();
     }
 }
@@ -520,31 +543,37 @@ bool address_limit_holds() {
     return !(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
-// Loads a long tune under an address-space limit of `headroom` bytes more than the process has;
-// exits 0 when it loads (or is refused) as `loads` says and the kit goes on. The child's folder
-// goes before it exits, as no destructor runs then.
+// Under an address-space limit of `headroom` bytes more than the process has: a long tune loads
+// and plays through, as it streams, while its whole decode is refused with the kit's reason and
+// the process goes on. Exits 0 when so. The child's folder goes before it exits, as no
+// destructor runs then.
 void load_under_a_memory_limit(sound_test::TempFolder& folder, const std::string& small, const std::string& large,
-                               long headroom, bool loads) {
+                               long headroom) {
     auto leave = [&folder](int code) {
         folder.remove();
         std::exit(code);
     };
     if (KitTestStart() != 0) leave(2);
-    SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);  // the worker starts while it can
-    kit::sound_wait_decoded(first);
+    SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);
+    if (StartSound(first, PLAY_BACK, 1) != 0) leave(2);
     trim_heap();
+    std::ifstream in(large, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(vm_size() + headroom);
     if (setrlimit(RLIMIT_AS, &limit) != 0) leave(3);
     SoundHandle h = LoadSoundFile(large.c_str(), 1, -1);
-    if (h < 0) leave(4);  // refused before the decode: not what is tested
-    const bool played = StartSound(h, PLAY_BACK, 1) == 0;
-    leave(played == loads && StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 5);
+    if (h < 0) leave(4);
+    if (StartSound(h, PLAY_BACK, 1) != 0) leave(5);
+    kit::PcmFormat f;
+    f.format = AUDIO_S16SYS;
+    const kit::DecodedTune whole = kit::decode_tune(bytes, f);
+    if (whole.end != kit::DecodedTune::REFUSED) leave(6);
+    kit::log_line("whole decode: %s", whole.reason.c_str());
+    leave(StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 7);
 }
 
-// With room for its samples once a long tune loads (held twice, it ended the process); with less
-// it is refused with the kit's log line, and the process goes on.
-TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
+TEST(SoundMemory, ALongTunePlaysWhereItsWholeDecodeCannotBeHeld) {
 #ifdef KIT_OWN_ALLOCATOR
     GTEST_SKIP() << "the sanitizer reserves more address space than any limit would leave";
 #endif
@@ -555,21 +584,9 @@ TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
     sound_test::TempFolder folder;
     ASSERT_TRUE(folder.made());
     const std::string small = folder.write("oom-small.mp3", silent_mp3(40));
-    const std::string large = folder.write("oom-large.mp3", silent_mp3(10000));
-    const long decoded = 10000L * 1152 * 4;  // 44 MiB
-    const struct {
-        long headroom;
-        bool loads;
-        const char* log;
-    } cases[] = {
-        {decoded * 3 / 2, true, ""},
-        {16L << 20, false, "sound .*oom-large.mp3 did not load: [Oo]ut of memory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.headroom);
-        EXPECT_EXIT(load_under_a_memory_limit(folder, small, large, c.headroom, c.loads), testing::ExitedWithCode(0),
-                    c.log);
-    }
+    const std::string large = folder.write("oom-large.mp3", silent_mp3(10000));  // 44 MiB decoded
+    EXPECT_EXIT(load_under_a_memory_limit(folder, small, large, 24L << 20), testing::ExitedWithCode(0),
+                "whole decode: [Oo]ut of memory");
 }
 
 }  // namespace

@@ -163,29 +163,40 @@ TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
     }
 }
 
-// The mixer keeps a channel's remaining bytes in an int: a longer chunk would load and play
-// nothing. A test lowers the limit from INT_MAX to the edge of a short tune.
-TEST_F(SoundTest, AChunkLongerThanTheMixerCanPlayIsRefused) {
-    const std::string file = write_file("limit.mp3", silent_mp3(40));  // 46080 stereo frames
+// The mixer keeps a channel's remaining bytes in an int: a whole decode longer than that would
+// play nothing and is refused. A tune streams, and plays whatever its length. A test lowers the
+// limit from INT_MAX to the edge of a short tune.
+TEST_F(SoundTest, OnlyAWholeDecodeIsBoundByWhatTheMixerCanPlay) {
+    const std::string mp3 = silent_mp3(40);  // 46080 stereo frames
+    const std::string file = write_file("limit.mp3", mp3);
     const size_t bytes = 46080 * 4;
+    kit::PcmFormat f;
+    f.format = AUDIO_S16SYS;
     const struct {
         size_t limit;
-        bool loads;
+        bool whole;
     } cases[] = {{bytes, true}, {bytes - 4, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         const size_t before = kit::sound_chunk_limit(c.limit);
         EXPECT_EQ(before, size_t(INT_MAX));
+        const kit::DecodedTune d = kit::decode_tune(std::vector<uint8_t>(mp3.begin(), mp3.end()), f);
         testing::internal::CaptureStderr();
         SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
         const int started = StartSound(h, PLAY_BACK, 1);
         const std::string log = testing::internal::GetCapturedStderr();
         kit::sound_chunk_limit(before);
-        ASSERT_GE(h, 0);  // it opened; its length is known once decoded
-        EXPECT_EQ(started, c.loads ? 0 : -1);
-        EXPECT_EQ(log.find("sound " + file + " did not load: longer than the mixer can play") != std::string::npos,
-                  !c.loads)
-            << log;
+        EXPECT_EQ(d.end, c.whole ? kit::DecodedTune::DECODED : kit::DecodedTune::REFUSED);
+        if (!c.whole) {
+            EXPECT_EQ(d.reason, "longer than the mixer can play");
+        }
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(log, "");
+        present(62);
+        EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({KitTestPresentCount() - 62}));
+        present(1);
+        EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({-1}));
     }
 }
 
