@@ -53,22 +53,54 @@ constexpr size_t kBlock = 65536;
 // The mixer keeps a channel's remaining bytes in an int: it plays nothing of a longer chunk.
 std::atomic<size_t> chunk_limit{INT_MAX};
 
-// A place in a tune's bytes, for the decoders' read callbacks.
-struct Cursor {
-    const TuneFile* file;
+// A place in a tune's bytes, for the decoders' read callbacks, which ask for a few bytes at a
+// time: a file is read ahead in blocks, not a system call for each frame's header.
+class Cursor {
+public:
+    explicit Cursor(const TuneFile* file) : file(file) {}
+    size_t size() const { return file->size(); }
+
+    size_t read(void* out, size_t n) {
+        uint8_t* to = static_cast<uint8_t*>(out);
+        size_t done = 0;
+        while (done < n) {
+            if (at >= ahead_at && at < ahead_at + ahead.size()) {
+                const size_t k = std::min(n - done, ahead_at + ahead.size() - at);
+                std::memcpy(to + done, ahead.data() + (at - ahead_at), k);
+                done += k;
+                at += k;
+                continue;
+            }
+            if (n - done >= kAhead) {  // a large read goes straight through
+                const size_t k = file->read(at, to + done, n - done);
+                done += k;
+                at += k;
+                break;
+            }
+            ahead.resize(kAhead);
+            ahead.resize(file->read(at, ahead.data(), kAhead));
+            ahead_at = at;
+            if (ahead.empty()) break;
+        }
+        return done;
+    }
+
     size_t at = 0;
+
+private:
+    static constexpr size_t kAhead = 65536;
+    const TuneFile* file;
+    std::vector<uint8_t> ahead;
+    size_t ahead_at = 0;
 };
 
 mpg123_ssize_t reader_read(void* handle, void* out, size_t n) {
-    Cursor* r = static_cast<Cursor*>(handle);
-    n = r->file->read(r->at, out, n);
-    r->at += n;
-    return mpg123_ssize_t(n);
+    return mpg123_ssize_t(static_cast<Cursor*>(handle)->read(out, n));
 }
 
 off_t reader_seek(void* handle, off_t offset, int whence) {
     Cursor* r = static_cast<Cursor*>(handle);
-    const off_t size = off_t(r->file->size());
+    const off_t size = off_t(r->size());
     off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->at) : size;
     if (offset < -base || offset > size - base) return -1;
     r->at = size_t(base + offset);
@@ -80,7 +112,7 @@ off_t reader_seek(void* handle, off_t offset, int whence) {
 // default gives up after 1 KiB of bytes that are no frame, and with them the rest of the tune.
 class Mp3 {
 public:
-    explicit Mp3(const TuneFile& file) : reader{&file} {}
+    explicit Mp3(const TuneFile& file) : reader(&file) {}
     Mp3(const Mp3&) = delete;
     Mp3& operator=(const Mp3&) = delete;
     ~Mp3() {
@@ -239,7 +271,7 @@ private:
 
     // Frames into stage `at`: what it gives goes to the next stage, after the last into the stream.
     bool resample(int at, const float* in, long frames, bool last, std::vector<uint8_t>* out, std::string* error) {
-        Stage& stage = stages[at];
+        Stage& stage = stages[at == 0 ? 0 : 1];
         SRC_DATA job{};
         job.data_in = in;
         job.input_frames = frames;
@@ -253,8 +285,8 @@ private:
                 return false;
             }
             if (job.output_frames_gen > 0) {
-                if (at + 1 < resampling_stages) {
-                    if (!resample(at + 1, stage.out.data(), job.output_frames_gen, false, out, error)) return false;
+                if (at == 0 && resampling_stages == 2) {
+                    if (!resample(1, stage.out.data(), job.output_frames_gen, false, out, error)) return false;
                 } else {
                     const size_t bytes = size_t(job.output_frames_gen) * size_t(channels) * sizeof(float);
                     if (SDL_AudioStreamPut(stream, stage.out.data(), int(bytes)) != 0) {
@@ -272,9 +304,9 @@ private:
                 return false;
             }
         }
-        if (last && at + 1 < resampling_stages) {
+        if (last && at == 0 && resampling_stages == 2) {
             static const float none = 0;
-            return resample(at + 1, &none, 0, true, out, error);
+            return resample(1, &none, 0, true, out, error);
         }
         return true;
     }
@@ -427,16 +459,13 @@ private:
 // file as it comes, each at its own rate and channels (opened seekable, it began a file whose
 // first link was short at its second).
 size_t ogg_read(void* out, size_t size, size_t count, void* handle) {
-    Cursor* r = static_cast<Cursor*>(handle);
     if (size == 0) return 0;
-    const size_t n = r->file->read(r->at, out, count * size);
-    r->at += n;
-    return n / size;
+    return static_cast<Cursor*>(handle)->read(out, count * size) / size;
 }
 
 class VorbisStream : public TuneStream {
 public:
-    VorbisStream(const std::shared_ptr<const TuneFile>& file, const PcmFormat& to) : file(file), reader{file.get()}, to(to) {}
+    VorbisStream(const std::shared_ptr<const TuneFile>& file, const PcmFormat& to) : file(file), reader(file.get()), to(to) {}
     ~VorbisStream() override {
         if (opened) ov_clear(&vf);
     }
@@ -494,7 +523,7 @@ private:
 // A FLAC, a frame a step, its samples in 16 bits as the mixer's own decode gives them.
 class FlacStream : public TuneStream {
 public:
-    FlacStream(const std::shared_ptr<const TuneFile>& file, const PcmFormat& to) : file(file), reader{file.get()}, to(to) {}
+    FlacStream(const std::shared_ptr<const TuneFile>& file, const PcmFormat& to) : file(file), reader(file.get()), to(to) {}
     ~FlacStream() override {
         if (decoder) FLAC__stream_decoder_delete(decoder);
     }
@@ -535,14 +564,12 @@ private:
     static FlacStream& of(void* job) { return *static_cast<FlacStream*>(job); }
 
     static FLAC__StreamDecoderReadStatus read(const FLAC__StreamDecoder*, FLAC__byte out[], size_t* n, void* job) {
-        Cursor& r = of(job).reader;
-        *n = r.file->read(r.at, out, *n);
-        r.at += *n;
+        *n = of(job).reader.read(out, *n);
         return *n ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
     }
     static FLAC__StreamDecoderSeekStatus seek(const FLAC__StreamDecoder*, FLAC__uint64 to, void* job) {
         Cursor& r = of(job).reader;
-        if (to > r.file->size()) return FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
+        if (to > r.size()) return FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
         r.at = size_t(to);
         return FLAC__STREAM_DECODER_SEEK_STATUS_OK;
     }
@@ -551,12 +578,12 @@ private:
         return FLAC__STREAM_DECODER_TELL_STATUS_OK;
     }
     static FLAC__StreamDecoderLengthStatus length(const FLAC__StreamDecoder*, FLAC__uint64* n, void* job) {
-        *n = of(job).reader.file->size();
+        *n = of(job).reader.size();
         return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
     }
     static FLAC__bool eof(const FLAC__StreamDecoder*, void* job) {
         const Cursor& r = of(job).reader;
-        return r.at >= r.file->size();
+        return r.at >= r.size();
     }
     // A damaged frame is skipped, and the decode goes on with the next.
     static void error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
