@@ -332,25 +332,71 @@ private:
     std::vector<int16_t> mixed;
 };
 
-// What a decode skipped: stretches between frames, and what follows the last one that is no
-// tag. Said in the kit's one line about the tune.
+// The length of the MPEG audio frame whose 4-byte header is h, from its bit rate, sample rate
+// and padding; 0 when h is no header of a frame of known length (a free-format one).
+size_t mpeg_frame_size(const uint8_t* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
+    const int version = (h[1] >> 3) & 3;  // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
+    const int layer = 3 - ((h[1] >> 1) & 3);  // 0: I, 1: II, 2: III
+    const int bits = h[2] >> 4, rate_index = (h[2] >> 2) & 3, padding = (h[2] >> 1) & 1;
+    if (version == 1 || layer == 3 || bits == 0 || bits == 15 || rate_index == 3) return 0;
+    static const int rates[3] = {44100, 48000, 32000};
+    static const short kbps[2][3][15] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    const long rate = rates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const long bit_rate = kbps[version == 3 ? 0 : 1][layer][bits] * 1000L;
+    if (layer == 0) return size_t((12 * bit_rate / rate + padding) * 4);
+    if (layer == 2 && version != 3) return size_t(72 * bit_rate / rate + padding);
+    return size_t(144 * bit_rate / rate + padding);
+}
+
+// Where a tune's audio begins: after an ID3v2 tag, and after the frame that holds an encoder's
+// Xing, Info or VBRI tag (a frame with no sound in it).
+size_t audio_start(const TuneFile& f) {
+    uint8_t h[64] = {};
+    size_t at = 0;
+    if (f.read(0, h, 10) == 10 && std::memcmp(h, "ID3", 3) == 0) {
+        at = 10 + (size_t(h[6] & 0x7F) << 21 | size_t(h[7] & 0x7F) << 14 | size_t(h[8] & 0x7F) << 7 | size_t(h[9] & 0x7F));
+        if (h[5] & 0x10) at += 10;  // a footer
+    }
+    const size_t got = f.read(at, h, sizeof h);
+    if (got < 4) return at;
+    const size_t size = mpeg_frame_size(h);
+    if (size == 0) return at;
+    for (size_t i = 4; i + 4 <= std::min(got, size); ++i)
+        if (std::memcmp(h + i, "Xing", 4) == 0 || std::memcmp(h + i, "Info", 4) == 0 || std::memcmp(h + i, "VBRI", 4) == 0)
+            return at + size;
+    return at;
+}
+
+// What a decode skipped: what lies before the first frame past where the audio begins, between
+// frames, and after the last one that is no tag: every byte no decoded frame holds. Said in the
+// kit's one line about the tune.
 struct Skipped {
+    explicit Skipped(const TuneFile& f) : next(off_t(audio_start(f))) {}
+
     size_t between = 0;
     int places = 0;
     size_t after = 0;
 
     // The frame just decoded began at `at` and was `size` bytes long.
     void frame(off_t at, size_t size) {
-        if (next >= 0 && at > next) {
+        if (at > next) {
             between += size_t(at - next);
             ++places;
         }
-        next = at + off_t(size);
+        next = std::max(next, at + off_t(size));
+        framed = true;
     }
 
     // At the end: what lies after the last frame, less the tags a tune may end with.
     void end(const TuneFile& f) {
-        if (next < 0 || size_t(next) >= f.size()) return;
+        if (!framed || size_t(next) >= f.size()) return;
         size_t end = f.size();
         uint8_t tag[128];
         if (end - size_t(next) >= 128 && f.read(end - 128, tag, 3) == 3 && std::memcmp(tag, "TAG", 3) == 0)
@@ -376,7 +422,8 @@ struct Skipped {
         return line;
     }
 
-    off_t next = -1;  // where the frame after the last one should begin
+    off_t next;  // where the frame after the last one should begin
+    bool framed = false;
 };
 
 // An MP3, a frame a step. The frames go into the converter in blocks of 64 KiB: SDL's stream
@@ -384,7 +431,8 @@ struct Skipped {
 // blocks fall, and the tunes have always been decoded so.
 class Mp3Stream : public TuneStream {
 public:
-    Mp3Stream(const std::shared_ptr<const TuneFile>& file, const PcmFormat& to) : file(file), mp3(*file), to(to) {
+    Mp3Stream(const std::shared_ptr<const TuneFile>& file, const PcmFormat& to)
+        : file(file), mp3(*file), to(to), skipped(*file) {
         block.reserve(kBlock);
     }
 
@@ -724,7 +772,7 @@ std::string check_tune(const TuneFile& file, TuneKind kind, std::string* damage,
     // between them is what the decode will skip.
     Mp3 walk(file);
     if (!walk.open(&error)) return "";
-    Skipped skipped;
+    Skipped skipped(file);
     for (long n = 0;; ++n) {
         if (go_on && n % 256 == 0 && !go_on()) return "";
         const int r = mpg123_framebyframe_next(walk.handle());

@@ -215,6 +215,19 @@ TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
     std::string middle = tune;
     uint32_t x = 2026;
     for (size_t i = middle.size() / 2; i < middle.size() / 2 + 3000; ++i) middle[i] = char((x = x * 1103515245u + 12345u) >> 24);
+    // Text in a frame's place: no byte of it can pass for a frame, so exactly it is skipped.
+    auto frame_after = [&tune](size_t from) {
+        for (size_t p = from; p + 420 < tune.size(); ++p)
+            if (uint8_t(tune[p]) == 0xFF && uint8_t(tune[p + 1]) == 0xFB &&
+                ((uint8_t(tune[p + 208]) == 0xFF && uint8_t(tune[p + 209]) == 0xFB) ||
+                 (uint8_t(tune[p + 209]) == 0xFF && uint8_t(tune[p + 210]) == 0xFB)))
+                return p;
+        return size_t(0);
+    };
+    const std::string notes = text.substr(0, 3000);
+    std::string after_tag = tune, inside = tune;
+    after_tag.insert(frame_after(1), notes);
+    inside.insert(frame_after(tune.size() / 2), notes);
     const long whole = 2 * kRate;
     const struct {
         const char* name;
@@ -232,6 +245,10 @@ TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
          "that hold no MPEG audio were skipped"},
         {"cut off in a frame", tune.substr(0, tune.size() / 2 + 100), whole * 2 / 5, whole * 3 / 5, kRate / 10,
          whole * 2 / 5, "bytes after its last whole frame"},
+        {"3000 bytes of text after its tag frame", after_tag, whole, whole + kRate / 10, kRate / 10, whole * 9 / 10,
+         "3000 bytes in 1 place that hold no MPEG audio were skipped"},
+        {"3000 bytes of text between two frames", inside, whole, whole, 0, whole * 2 / 5,
+         "3000 bytes in 1 place that hold no MPEG audio were skipped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +304,7 @@ TEST_F(SoundDecode, ATuneWithNoSoundIsRefusedAtLoad) {
     EXPECT_EQ(err, "kit: sound " + file + " did not load: it holds no sound\n");
 }
 
-std::string flac_tone(int rate, double seconds) {
+std::string flac_tone(int rate, double seconds, double freq = 440) {
     std::string out;
     FLAC__StreamEncoder* e = FLAC__stream_encoder_new();
     if (!e) return out;
@@ -302,7 +319,7 @@ std::string flac_tone(int rate, double seconds) {
         const int n = int(std::lround(rate * seconds));
         std::vector<FLAC__int32> s(size_t(n) * 2);
         for (int i = 0; i < n; ++i) {
-            const double v = std::sin(2 * M_PI * 440 * i / rate);
+            const double v = std::sin(2 * M_PI * freq * i / rate);
             s[size_t(i) * 2] = FLAC__int32(std::lround(kLeft * v));
             s[size_t(i) * 2 + 1] = FLAC__int32(std::lround(kRight * v));
         }
@@ -373,12 +390,13 @@ std::string opus_tone(double seconds) {
     return out;
 }
 
-// A 440 Hz stereo Ogg Vorbis at `rate`, `seconds` long, the left at kLeft and the right at kRight.
-std::string vorbis_tone(int rate, double seconds) {
+// A 440 Hz Ogg Vorbis at `rate`, `seconds` long, the even channels at kLeft and the odd ones at
+// kRight (stereo: the left and the right), its stream numbered `serial`.
+std::string vorbis_tone(int rate, double seconds, int channels = 2, int serial = 2) {
     std::string out;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, rate, 0.5f) != 0) {
+    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.5f) != 0) {
         vorbis_info_clear(&vi);
         return out;
     }
@@ -389,7 +407,7 @@ std::string vorbis_tone(int rate, double seconds) {
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 2);
+    ogg_stream_init(&os, serial);
     auto pages = [&](bool flush) {
         ogg_page page;
         while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
@@ -407,8 +425,7 @@ std::string vorbis_tone(int rate, double seconds) {
     float** buffer = vorbis_analysis_buffer(&vd, n);
     for (int i = 0; i < n; ++i) {
         const double v = std::sin(2 * M_PI * 440 * i / rate);
-        buffer[0][i] = float(kLeft / 32768 * v);
-        buffer[1][i] = float(kRight / 32768 * v);
+        for (int c = 0; c < channels; ++c) buffer[c][i] = float((c % 2 ? kRight : kLeft) / 32768 * v);
     }
     vorbis_analysis_wrote(&vd, n);
     vorbis_analysis_wrote(&vd, 0);
@@ -462,6 +479,72 @@ TEST_F(SoundDecode, EveryFormatPlaysToItsLength) {
         }
         EXPECT_EQ(sounding, 18);
     }
+}
+
+// A FLAC's STREAMINFO with its length claimed as 2^36 - 1 samples.
+std::string claiming_forever(std::string flac) {
+    if (flac.size() > 25) {
+        flac[21] = char(uint8_t(flac[21]) | 0x0F);  // the length's top 4 bits, then 32 more
+        for (int i = 22; i < 26; ++i) flac[size_t(i)] = char(0xFF);
+    }
+    return flac;
+}
+
+// Files a player may bring that the libraries take badly: each plays every link, at its length,
+// tone and level, and nothing but the kit's own lines reaches stderr. A chained Ogg whose first
+// link is short began at its second (libvorbisfile opened it seekable); a FLAC at 100 Hz is past
+// what one libsamplerate step changes; SDL's stream takes no more than 8 channels.
+TEST_F(SoundDecode, OddFilesPlayEveryLinkAtTheirLength) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        long frames;       // its length at the mixer's rate
+        double freq;       // its tone
+        long tone_from, tone_to;  // where the tone sounds, in frames
+        double left, right;       // the tone's level in each channel
+    } cases[] = {
+        {"chained.ogg", vorbis_tone(44100, 0.5, 2, 2) + vorbis_tone(8000, 0.3, 2, 3), 35280, 440, 0, 35280, kLeft, kRight},
+        {"100-hz.flac", flac_tone(100, 4.0, 5), 4 * kRate, 5, kRate / 2, 7 * kRate / 2, kLeft, kRight},
+        {"10-channel.ogg", vorbis_tone(44100, 1.0, 10), kRate, 440, 0, kRate, kLeft, kRight},
+        {"forever.flac", claiming_forever(flac_tone(22050, 1.0)), kRate, 440, 0, kRate, kLeft, kRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        testing::internal::CaptureStderr();
+        const std::vector<int16_t> pcm = played(c.name, c.bytes);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "");
+        EXPECT_NEAR(long(pcm.size() / 2), c.frames, 4);
+        // In windows of a tenth of a second (half a second for the slow tone), away from the
+        // links' edges: the tone alone at its level.
+        const long window = c.freq < 100 ? kRate / 2 : kRate / 10;
+        int sounding = 0, windows = 0;
+        for (long at = c.tone_from; at + window <= c.tone_to; at += window) {
+            if (c.tone_from == 0 && c.frames == 35280 && at < 22050 && at + window > 22050 - 2000) continue;
+            ++windows;
+            const ToneFit a = fit_tone(pcm, at, window, 0, c.freq), b = fit_tone(pcm, at, window, 1, c.freq);
+            if (db(a.level, c.left) < 1 && db(b.level, c.right) < 1 && a.residual < 0.02 && b.residual < 0.02) ++sounding;
+        }
+        EXPECT_EQ(sounding, windows);
+    }
+}
+
+// A FLAC that claims to be endless is held as the samples it gives, however a whole decode of it
+// reserves at first: the claim is a guide, not a refusal.
+TEST_F(SoundDecode, ALengthAFileClaimsDecidesNothing) {
+    const std::string flac = claiming_forever(flac_tone(22050, 1.0));
+    ASSERT_FALSE(flac.empty());
+    const size_t samples = size_t(kRate) * 4;
+    const size_t before = kit::sound_chunk_limit(samples + 64);  // the mixer plays no more than it holds
+    std::vector<uint8_t> pcm;
+    std::string why;
+    Mix_Chunk* chunk = kit::decode_sound(std::vector<uint8_t>(flac.begin(), flac.end()), mixer(), &pcm, &why);
+    kit::sound_chunk_limit(before);
+    EXPECT_TRUE(chunk) << why;
+    EXPECT_NEAR(double(pcm.size()), double(samples), 16.0);
+    EXPECT_LE(pcm.capacity(), pcm.size() + pcm.size() / 8);
+    if (chunk) Mix_FreeChunk(chunk);
 }
 
 long status_kib(const char* field) {
