@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -103,11 +104,11 @@ long presents_of(size_t bytes) {
 // The mixer's music: every tune's play, each at its own level, from its ring. Runs under the
 // device's lock: it copies, never decodes. A ring that runs dry leaves silence (a gap) and the
 // tune goes on from where it was.
+std::atomic<Uint16> mix_format{AUDIO_S16SYS};  // the device's, set as the mixer opens
+
 void SDLCALL mix_tunes(void* list, Uint8* stream, int len) {
     if (!list) return;
-    Uint16 format = AUDIO_S16SYS;
-    int rate = 0, channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    const Uint16 format = mix_format;
     for (TunePlay* p : *static_cast<std::vector<TunePlay*>*>(list)) {
         int at = 0;
         while (at < len && !p->done) {
@@ -199,6 +200,7 @@ Sound* sound_of(SoundHandle h) {
 bool open_mixer() {
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return false;
     snd.mixer_open = true;
+    mix_format = mixer_format().format;
     Mix_AllocateChannels(0);
     return true;
 }

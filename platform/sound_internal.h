@@ -37,6 +37,8 @@ public:
     size_t size() const { return size_; }
     // Up to n bytes from at; fewer at the end, or where the file can no longer be read.
     size_t read(size_t at, void* out, size_t n) const;
+    // Set by the first play of it that a failure ends, so the failure is said once.
+    mutable std::atomic<bool> failure_said{false};
 
 private:
     std::vector<uint8_t> bytes_;

@@ -138,7 +138,8 @@ bool fill_play(TunePlay& p, size_t ahead, bool (*step)()) {
         }
         p.pass_bytes += p.pending.size() - before;
         if (st == TuneStream::MORE) continue;
-        if (st == TuneStream::FAILED) log_line("sound %s stopped playing: %s", p.file.c_str(), p.stream->reason.c_str());
+        if (st == TuneStream::FAILED && !p.bytes->failure_said.exchange(true))
+            log_line("sound %s stops where it is damaged: %s", p.file.c_str(), p.stream->reason.c_str());
         // Its end: a loop decodes it again from the start (a pass that gave nothing ends it, as
         // the file is not what it was).
         p.stream.reset();

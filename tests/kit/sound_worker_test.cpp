@@ -193,4 +193,54 @@ TEST(SoundDevice, ALongTunePlaysEverySampleInOrder) {
         << "not the decode, looped";
 }
 
+// Two plays of one tune, the second started while the first plays: each decodes from its own
+// place, so the device records their sum, sample for sample.
+TEST(SoundDevice, TwoPlaysOfOneTuneKeepTheirOwnPlaces) {
+    sound_test::TempFolder folder;
+    ASSERT_TRUE(folder.made());
+    const std::string mp3 = lame_tone(44100, true, 4.0, 440, true);  // longer than a ring
+    const std::string file = folder.write("twice.mp3", mp3);
+    kit::PcmFormat f;
+    f.format = AUDIO_S16SYS;
+    const kit::DecodedTune whole = kit::decode_tune(std::vector<uint8_t>(mp3.begin(), mp3.end()), f);
+    ASSERT_EQ(whole.end, kit::DecodedTune::DECODED);
+    const long n = long(whole.pcm.size() / 2);
+    const int16_t* want = reinterpret_cast<const int16_t*>(whole.pcm.data());
+    const std::string raw = folder.path("twice.raw");
+    setenv("SDL_DISKAUDIODELAY", "5", 1);  // 4.6 times real time: the second starts well inside the first
+    ASSERT_EQ(KitTestStartOnDiskAudio(raw.c_str()), 0);
+    unsetenv("SDL_DISKAUDIODELAY");
+    kit::sound_mixer_waits(true);
+    SoundHandle h = LoadSoundFile(file.c_str(), 2, -1);
+    ASSERT_GE(h, 0);
+    Mix_SetPostMix(count_mix, nullptr);
+    ASSERT_EQ(StartSound(h, PLAY_BACK, 1), 0);
+    ASSERT_TRUE(mixes_go_on(n / 2048 / 3));  // a third of the way in
+    ASSERT_EQ(StartSound(h, PLAY_BACK, 1), 0);
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({0, 0}));
+    while (kit::sound_buffer_starts(h) != std::vector<long>({-1, -1})) SDL_Delay(1);
+    KitTestEnd();
+    const std::vector<int16_t> got = recorded(raw);
+    long lead = 0;
+    while (lead < n && want[lead] == 0) ++lead;
+    long a = 0;
+    while (a < long(got.size()) && got[size_t(a)] == 0) ++a;
+    a -= lead;
+    ASSERT_GE(a, 0);
+    // The first alone, until the second adds its first sound.
+    long b = a;
+    while (b < a + n && b < long(got.size()) && got[size_t(b)] == want[b - a]) ++b;
+    b -= lead;
+    ASSERT_GT(b, a);
+    ASSERT_LT(b, a + n);
+    ASSERT_GE(long(got.size()), b + n);
+    long wrong = 0, first_wrong = -1;
+    for (long i = a; i < b + n; ++i) {
+        const long sum = (i < a + n ? want[i - a] : 0) + (i >= b ? want[i - b] : 0);
+        if (got[size_t(i)] != int16_t(std::clamp(sum, -32768L, 32767L)) && wrong++ == 0) first_wrong = i;
+    }
+    EXPECT_EQ(wrong, 0) << "first at sample " << first_wrong << " (the plays began at " << a << " and " << b << ")";
+}
+
 }  // namespace
