@@ -32,17 +32,22 @@ TuneFile::~TuneFile() {
 size_t TuneFile::read(size_t at, void* out, size_t n) const {
     if (at >= size_) return 0;
     n = std::min(n, size_ - at);
+    size_t got = 0;
     if (fd_ < 0) {
         std::memcpy(out, bytes_.data() + at, n);
-        return n;
+        got = n;
+    } else {
+        while (got < n) {
+            const ssize_t r = pread(fd_, static_cast<uint8_t*>(out) + got, n - got, off_t(at + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += size_t(r);
+        }
     }
-    size_t got = 0;
-    while (got < n) {
-        const ssize_t r = pread(fd_, static_cast<uint8_t*>(out) + got, n - got, off_t(at + got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += size_t(r);
-    }
+    // Such a header's joint-stereo bound (its mode extension) set to the lowest.
+    for (auto p = std::lower_bound(quiet_at.begin(), quiet_at.end(), at > 3 ? at - 3 : 0);
+         p != quiet_at.end() && *p + 3 < at + got; ++p)
+        if (*p + 3 >= at) static_cast<uint8_t*>(out)[*p + 3 - at] &= 0xCF;
     return got;
 }
 
@@ -372,6 +377,20 @@ size_t audio_start(const TuneFile& f) {
         if (std::memcmp(h + i, "Xing", 4) == 0 || std::memcmp(h + i, "Info", 4) == 0 || std::memcmp(h + i, "VBRI", 4) == 0)
             return at + size;
     return at;
+}
+
+// Whether libmpg123 decodes the frame with this header without a word on stderr: a layer II
+// frame in joint stereo whose stereo bound lies past the last subband of its table (no encoder
+// writes one; random bytes may hold one) makes it print a line of its own, whatever it is told.
+bool quiet_header(unsigned long header) {
+    const int version = int(header >> 19) & 3, layer = int(header >> 17) & 3;
+    if (layer != 2 || version != 3 || ((header >> 6) & 3) != 1) return true;  // MPEG 1 layer II, joint stereo
+    const int bits = int(header >> 12) & 15, rate_index = int(header >> 10) & 3;
+    const int bound = 4 * (int(header >> 4) & 3) + 4;
+    // The table's subbands, as the standard picks it for two channels: 8 (12 at 32 kHz) up to
+    // 80 kbit/s, else 27 or 30.
+    const int limit = bits >= 1 && bits <= 6 ? (rate_index == 2 ? 12 : 8) : 27;
+    return bound <= limit;
 }
 
 // What a decode skipped: what lies before the first frame past where the audio begins, between
@@ -773,6 +792,7 @@ std::string check_tune(const TuneFile& file, TuneKind kind, std::string* damage,
     Mp3 walk(file);
     if (!walk.open(&error)) return "";
     Skipped skipped(file);
+    std::vector<size_t> quiet;
     for (long n = 0;; ++n) {
         if (go_on && n % 256 == 0 && !go_on()) return "";
         const int r = mpg123_framebyframe_next(walk.handle());
@@ -781,7 +801,14 @@ std::string check_tune(const TuneFile& file, TuneKind kind, std::string* damage,
         mpg123_frameinfo info{};
         if (mpg123_info(walk.handle(), &info) == MPG123_OK && info.framesize > 0)
             skipped.frame(mpg123_framepos(walk.handle()), size_t(info.framesize));
+        unsigned long header = 0;
+        unsigned char* body = nullptr;
+        size_t body_bytes = 0;
+        if (mpg123_framedata(walk.handle(), &header, &body, &body_bytes) == MPG123_OK && !quiet_header(header))
+            quiet.push_back(size_t(mpg123_framepos(walk.handle())));
     }
+    std::sort(quiet.begin(), quiet.end());
+    file.quiet_at = quiet;
     skipped.end(file);
     *damage = skipped.said();
     return "";
@@ -795,6 +822,10 @@ std::string check_tune(const std::vector<uint8_t>& bytes) {
 DecodedTune decode_whole(const std::shared_ptr<const TuneFile>& file, TuneKind kind, const PcmFormat& to, bool (*step)()) {
     DecodedTune d;
     try {
+        if (kind == TuneKind::MP3 && file->quiet_at.empty()) {
+            std::string damage;
+            check_tune(*file, kind, &damage);  // finds the frames libmpg123 would complain of
+        }
         std::unique_ptr<TuneStream> s = open_tune(file, kind, to, &d.reason);
         if (s) {
             const size_t limit = chunk_limit;

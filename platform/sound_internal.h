@@ -39,6 +39,10 @@ public:
     size_t read(size_t at, void* out, size_t n) const;
     // Set by the first play of it that a failure ends, so the failure is said once.
     mutable std::atomic<bool> failure_said{false};
+    // Where frames begin whose header libmpg123 would complain of on stderr as it decodes them
+    // (found by the check at load, before any decode reads the file): read with that header's
+    // complaint taken out.
+    mutable std::vector<size_t> quiet_at;
 
 private:
     std::vector<uint8_t> bytes_;

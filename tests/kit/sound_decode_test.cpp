@@ -276,20 +276,38 @@ TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
 }
 
 // Through the kit: the damage is said in one line, and the tune plays; nothing but the kit's own
-// lines reaches stderr (libmpg123, opened by the mixer, warned of a cut tune's Xing size).
+// lines reaches stderr (libmpg123, opened by the mixer, warned of a cut tune's Xing size; whatever
+// it is told, it prints a line of its own for some layer II frames that random bytes may hold).
 TEST_F(SoundDecode, ADamagedTuneIsSaidInOneLineAndPlays) {
     const std::string tune = lame_tone(44100, true, 2.0, 440, true);
     ASSERT_FALSE(tune.empty());
-    const std::string file = folder.write("cut.mp3", tune.substr(0, tune.size() / 2 + 100));
-    testing::internal::CaptureStderr();
-    SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
-    const int started = StartSound(h, PLAY_BACK, 1);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_GE(h, 0);
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(sound_test::foreign_lines(err), "") << err;
-    EXPECT_NE(err.find("kit: sound " + file + " is damaged: "), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    std::string noisy = tune;
+    uint32_t x = 2026;
+    std::string noise;
+    for (int i = 0; i < 30000; ++i) noise += char((x = x * 1103515245u + 12345u) >> 24);
+    noisy.insert(noisy.size() / 2, noise);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut.mp3", tune.substr(0, tune.size() / 2 + 100)},
+        {"noise-inside.mp3", noisy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.write(c.name, c.bytes);
+        testing::internal::CaptureStderr();
+        SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
+        const int started = StartSound(h, PLAY_BACK, 1);
+        kit::sound_wait_decoded(h);  // decoded through here, not on the worker
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_GE(h, 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(sound_test::foreign_lines(err), "") << err;
+        EXPECT_NE(err.find("kit: sound " + file + " is damaged: "), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        kit::release_sound(h);
+    }
 }
 
 // LAME's encoding of an empty WAV is a frame or two and no sample: refused at load, by name.

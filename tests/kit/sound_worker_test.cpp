@@ -187,10 +187,13 @@ TEST(SoundDevice, ALongTunePlaysEverySampleInOrder) {
     while (lead < n && want[lead] == 0) ++lead;
     ASSERT_GE(from, lead);
     from -= lead;
-    const size_t heard = std::min(got.size() - from, looped.size());
-    EXPECT_GE(heard, 3 * n);
-    EXPECT_TRUE(std::equal(looped.begin(), looped.begin() + long(heard), got.begin() + long(from)))
-        << "not the decode, looped";
+    // The decode, looped, until the kit ended it; silence after.
+    const size_t recorded_n = std::min(got.size() - from, looped.size());
+    size_t heard = 0;
+    while (heard < recorded_n && looped[heard] == got[from + heard]) ++heard;
+    EXPECT_GE(heard, 3 * n) << "not the decode, looped, from sample " << heard << " (a pass is " << n << ")";
+    EXPECT_TRUE(std::all_of(got.begin() + long(from + heard), got.end(), [](int16_t v) { return v == 0; }))
+        << "not the decode, looped, from sample " << heard << " (a pass is " << n << ")";
 }
 
 // Two plays of one tune, the second started while the first plays: each decodes from its own
