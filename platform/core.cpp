@@ -117,14 +117,15 @@ Config read_environment() {
 //
 // Whatever the program is doing when the first one comes (a long load, a save, an open that
 // waits for good), it ends within half a second: a watchdog thread, woken by the handler, ends
-// the process by that signal once 400 ms have passed with the kit still running.
+// the process by that signal once 300 ms have passed with the kit still running (a process under a
+// sanitizer takes a good part of the rest to end).
 enum SignalState { SIGNAL_NONE, SIGNAL_ASKED, SIGNAL_SEEN };
 std::atomic<int> g_signal_state{SIGNAL_NONE};
 std::atomic<long long> g_signal_first_ms{0};  // when the request came, 0 until noted
 std::atomic<int> g_signal_first{0};           // which signal it was
 std::atomic<int> g_signal_together_ms{1000};
 std::atomic<bool> g_running{false};  // between a start and its end, for the watchdog
-constexpr long long kSignalDeadlineMs = 400;
+constexpr long long kSignalDeadlineMs = 300;
 sem_t g_watchdog_wake;
 std::atomic<pid_t> g_watchdog_pid{0};  // the process whose watchdog runs (a fork has none)
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
