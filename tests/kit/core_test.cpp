@@ -431,7 +431,7 @@ TEST(Signals, TheFirstEndsTheProgramWhateverItIsDoing) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         const char* what;
-        bool writer;  // the parent holds the pipe open to write, sending nothing
+        bool writer;  // the parent holds the pipe open, sending nothing
         bool killed;
     } cases[] = {
         {"a sound read from a pipe that sends nothing", true, false},
@@ -441,6 +441,8 @@ TEST(Signals, TheFirstEndsTheProgramWhateverItIsDoing) {
         SCOPED_TRACE(c.what);
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
+        // Open to read and write, so the pipe has a writer before the child reads (never an end).
+        const int writer = c.writer ? open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
         fflush(nullptr);
         const pid_t pid = fork();
         if (pid == 0) {
@@ -457,7 +459,6 @@ TEST(Signals, TheFirstEndsTheProgramWhateverItIsDoing) {
             _exit(ProcessMessage() == -1 ? 0 : 93);
         }
         close(ready[1]);
-        const int writer = c.writer ? open(fifo.c_str(), O_WRONLY) : -1;  // meets the child's read
         char got = 0;
         ASSERT_EQ(read(ready[0], &got, 1), 1);
         close(ready[0]);
