@@ -1,6 +1,6 @@
-// Tunes as a player may bring them: LAME tones at every MP3 rate, mono and stereo, decoded
-// through the kit to the chunk the mixer plays, checked for length, tone and level; tunes with
-// damage made here, decoded alone; other formats; and what a decode may hold.
+// Tunes as a player may bring them: LAME tones at every MP3 rate, mono and stereo, loaded through
+// the kit and decoded as it plays them, checked for length, tone and level; tunes with damage made
+// here, decoded alone; other formats and odd files; and what a tune holds as it plays.
 #include <gtest/gtest.h>
 
 #include <FLAC/stream_encoder.h>

@@ -115,7 +115,7 @@ TEST_F(SoundTest, RefusedShortFilesAreClosed) {
     EXPECT_GE(LoadSoundFile(tone.c_str(), 1, -1), 0);
 }
 
-TEST_F(SoundTest, Mp3DecodesAtLoad) {
+TEST_F(SoundTest, AnMp3StartedHeadlessIsBusyForItsLength) {
     // 40 frames: 46080 samples, 63 frames long.
     std::string mp3 = silent_mp3(40);
     SoundHandle tune = LoadSoundFile(write_file("silent.mp3", mp3).c_str(), 3, -1);
