@@ -49,14 +49,21 @@ protected:
 TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
     EXPECT_GE(LoadSoundFile(tone.c_str(), 3, -1), 0);
     std::string full = wav_bytes(2000);
+    std::string noise;
+    uint32_t x = 7;
+    for (int i = 0; i < 4000; ++i) noise += char((x = x * 1103515245u + 12345u) >> 24);
+    const std::string vorbis_head = std::string("OggS", 4) + std::string(24, '\0') + "\x01vorbis";
     const struct {
         const char* name;
         std::string bytes;
+        const char* why;  // the kit's words, where the file is one of the kit's kinds
     } broken[] = {
-        {"cut.wav", full.substr(0, 30)},                   // header cut inside the format chunk
-        {"nodata.wav", full.substr(0, 36)},                // no data chunk
-        {"text.wav", "this is a text file, not a sound at all"},
-        {"empty.wav", ""},
+        {"cut.wav", full.substr(0, 30), nullptr},  // header cut inside the format chunk
+        {"nodata.wav", full.substr(0, 36), nullptr},  // no data chunk
+        {"text.wav", "this is a text file, not a sound at all", nullptr},
+        {"empty.wav", "", "the file is empty"},
+        {"noise.flac", "fLaC" + noise, "a damaged FLAC stream"},
+        {"noise.ogg", vorbis_head + noise, "not an Ogg Vorbis stream that can be read"},
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.name);
@@ -65,9 +72,9 @@ TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
         EXPECT_EQ(LoadSoundFile(file.c_str(), 3, -1), -1);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("kit: sound " + file + " did not load: "), std::string::npos) << log;
-        // An empty file says so, not what the mixer makes of it.
-        if (b.bytes.empty()) {
-            EXPECT_NE(log.find(file + " did not load: the file is empty\n"), std::string::npos) << log;
+        // Said in the kit's words, not the mixer's nor a decoder's.
+        if (b.why) {
+            EXPECT_EQ(log, "kit: sound " + file + " did not load: " + b.why + "\n");
         }
     }
     EXPECT_EQ(LoadSoundFile(temp_path("no-such-file.wav").c_str(), 3, -1), -1);
