@@ -1,5 +1,7 @@
 // The kit's life cycle: start (environment, lock, backend), the loop calls, the frame log and end.
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -112,10 +114,20 @@ Config read_environment() {
 // unless the loop has seen the first and the together time has passed since; then it ends the
 // program at once (an end that hangs). After such a request the end keeps the handlers, so that
 // a late copy cannot kill a program that is leaving by itself.
+//
+// Whatever the program is doing when the first one comes (a long load, a save, an open that
+// waits for good), it ends within half a second: a watchdog thread, woken by the handler, ends
+// the process by that signal once 300 ms have passed with the kit still running (a process under a
+// sanitizer takes a good part of the rest to end).
 enum SignalState { SIGNAL_NONE, SIGNAL_ASKED, SIGNAL_SEEN };
 std::atomic<int> g_signal_state{SIGNAL_NONE};
 std::atomic<long long> g_signal_first_ms{0};  // when the request came, 0 until noted
+std::atomic<int> g_signal_first{0};           // which signal it was
 std::atomic<int> g_signal_together_ms{1000};
+std::atomic<bool> g_running{false};  // between a start and its end, for the watchdog
+constexpr long long kSignalDeadlineMs = 300;
+sem_t g_watchdog_wake;
+std::atomic<pid_t> g_watchdog_pid{0};  // the process whose watchdog runs (a fork has none)
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
               "the signal handler needs lock-free flags");
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -133,7 +145,9 @@ void on_signal(int sig) {
     const long long now = signal_clock_ms();
     int was = SIGNAL_NONE;
     if (g_signal_state.compare_exchange_strong(was, SIGNAL_ASKED)) {
+        g_signal_first = sig;
         g_signal_first_ms = now;
+        if (g_watchdog_pid == getpid()) sem_post(&g_watchdog_wake);
         return;
     }
     const long long first = g_signal_first_ms;
@@ -143,9 +157,51 @@ void on_signal(int sig) {
     }
 }
 
+// Waits for a request, then for its deadline; ends the process if the kit still runs and the
+// request still stands (a new start begins afresh).
+void* watchdog(void*) {
+    for (;;) {
+        if (sem_wait(&g_watchdog_wake) != 0) continue;
+        const long long first = g_signal_first_ms;
+        if (first == 0) continue;
+        const long long due = first + kSignalDeadlineMs;
+        for (long long now = signal_clock_ms(); now < due; now = signal_clock_ms()) {
+            timespec wait{time_t((due - now) / 1000), long((due - now) % 1000) * 1000000};
+            nanosleep(&wait, nullptr);
+        }
+        if (!g_running || g_signal_state == SIGNAL_NONE || g_signal_first_ms != first) continue;
+        const int sig = g_signal_first;
+        char line[160];
+        const int n = snprintf(line, sizeof line, "kit: the program had not ended %lld ms after signal %d; it ends now\n",
+                               kSignalDeadlineMs, sig);
+        if (n > 0 && write(STDERR_FILENO, line, size_t(n)) < 0) {
+        }
+        signal(sig, SIG_DFL);
+        kill(getpid(), sig);
+    }
+    return nullptr;
+}
+
+// One watchdog a process, started with the first catch (again in a forked child, which has no
+// thread but the one that forked). It takes none of the signals itself.
+void start_watchdog() {
+    if (g_watchdog_pid == getpid()) return;
+    if (sem_init(&g_watchdog_wake, 0, 0) != 0) return;
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    pthread_t thread;
+    const bool made = pthread_create(&thread, nullptr, watchdog, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!made) return;
+    pthread_detach(thread);
+    g_watchdog_pid = getpid();
+}
+
 void catch_signals() {
     g_signal_state = SIGNAL_NONE;
     g_signal_first_ms = 0;
+    start_watchdog();
     for (int i = 0; i < kSignalCount; ++i) {
         struct sigaction now;
         if (sigaction(kSignals[i], nullptr, &now) != 0) continue;
@@ -326,8 +382,10 @@ int start_with(const Config& c) {
     g_backend = c.headless ? &headless_backend() : &window_backend();
     // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
     leave_signals_to_the_kit();
+    g_running = true;
     catch_signals();
     if (!g_backend->start(g_title.c_str(), g_windowed)) {
+        g_running = false;
         release_signals();
         if (g_lock_fd >= 0) close(g_lock_fd);
         g_lock_fd = -1;
@@ -439,6 +497,7 @@ int EndLibrary() {
     input_reset();
     release_signals();
     g_started = false;
+    g_running = false;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The kit's life cycle: environment, frame log and screenshots, clock and chance, the title lock.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -431,6 +432,60 @@ TEST(Signals, IgnoredStayIgnoredAndTheEndGivesTheHandlersBack) {
         return now.sa_handler == SIG_IGN ? 0 : 95;
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The first signal ends the program within half a second wherever it is. A sound read from a
+// pipe whose writer sends nothing gives up at the signal, and the loop closes as ever; an open
+// that waits for good (a pipe with no writer, opened to read) is ended by the kit, by the signal
+// it was sent. The parent sends the signal once the child says it is about to wait, and waits for
+// the child's end, however long.
+TEST(Signals, TheFirstEndsTheProgramWhateverItIsDoing) {
+    const std::string fifo = temp("signal-fifo");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        bool writer;  // the parent holds the pipe open, sending nothing
+        bool killed;
+    } cases[] = {
+        {"a sound read from a pipe that sends nothing", true, false},
+        {"an open that waits for a writer", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        // Open to read and write, so the pipe has a writer before the child reads (never an end).
+        const int writer = c.writer ? open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            signal(SIGTERM, SIG_DFL);
+            if (KitTestStart() != 0) _exit(90);
+            if (write(ready[1], "r", 1) != 1) _exit(91);
+            if (c.writer) {
+                if (LoadSoundFile(fifo.c_str(), 1, -1) != -1) _exit(92);
+            } else {
+                const int fd = open(fifo.c_str(), O_RDONLY);
+                if (fd >= 0) close(fd);
+            }
+            _exit(ProcessMessage() == -1 ? 0 : 93);
+        }
+        close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(read(ready[0], &got, 1), 1);
+        close(ready[0]);
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (writer >= 0) close(writer);
+        if (c.killed)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    unlink(fifo.c_str());
 }
 
 // A child process tries the lock; its exit status says what it got.

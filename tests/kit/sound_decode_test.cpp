@@ -1,6 +1,6 @@
-// Tunes as a player may bring them: LAME tones at every MP3 rate, mono and stereo, decoded
-// through the kit to the chunk the mixer plays, checked for length, tone and level; tunes with
-// damage made here, decoded alone; other formats; and what a decode may hold.
+// Tunes as a player may bring them: LAME tones at every MP3 rate, mono and stereo, loaded through
+// the kit and decoded as it plays them, checked for length, tone and level; tunes with damage made
+// here, decoded alone; other formats and odd files; and what a tune holds as it plays.
 #include <gtest/gtest.h>
 
 #include <FLAC/stream_encoder.h>
@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,13 +85,23 @@ protected:
     }
     void TearDown() override { KitTestEnd(); }
 
-    // The samples of the chunk the mixer plays for the tune, loaded and started through the kit.
-    std::vector<int16_t> played(const std::string& name, const std::string& mp3) {
+    // The samples the kit plays for the sound, loaded and started through the kit: a tune's
+    // stream decoded through (the disk driver's record of one is compared with it in
+    // sound_worker_test.cpp), anything else the chunk the mixer plays.
+    std::vector<int16_t> played(const std::string& name, const std::string& bytes) {
         std::vector<int16_t> out;
-        SoundHandle h = LoadSoundFile(folder.write(name, mp3).c_str(), 1, -1);
+        SoundHandle h = LoadSoundFile(folder.write(name, bytes).c_str(), 1, -1);
         if (h < 0 || StartSound(h, PLAY_BACK, 1) != 0) {
             ADD_FAILURE() << name << " did not load or start";
             return out;
+        }
+        const kit::TuneKind kind = kit::tune_kind(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (kind != kit::TuneKind::NONE) {
+            const kit::DecodedTune d = kit::decode_whole(
+                std::make_shared<const kit::TuneFile>(std::vector<uint8_t>(bytes.begin(), bytes.end())), kind, mixer());
+            EXPECT_EQ(d.end, kit::DecodedTune::DECODED) << d.reason;
+            out.assign(reinterpret_cast<const int16_t*>(d.pcm.data()),
+                       reinterpret_cast<const int16_t*>(d.pcm.data() + d.pcm.size()));
         }
         for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
             if (Mix_Playing(channel))
@@ -98,6 +110,14 @@ protected:
                                reinterpret_cast<const int16_t*>(chunk->abuf + chunk->alen));
         kit::release_sound(h);
         return out;
+    }
+
+    static kit::PcmFormat mixer() {
+        kit::PcmFormat f;
+        f.rate = kRate;
+        f.format = AUDIO_S16SYS;
+        f.channels = 2;
+        return f;
     }
 
     sound_test::TempFolder folder;
@@ -195,6 +215,19 @@ TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
     std::string middle = tune;
     uint32_t x = 2026;
     for (size_t i = middle.size() / 2; i < middle.size() / 2 + 3000; ++i) middle[i] = char((x = x * 1103515245u + 12345u) >> 24);
+    // Text in a frame's place: no byte of it can pass for a frame, so exactly it is skipped.
+    auto frame_after = [&tune](size_t from) {
+        for (size_t p = from; p + 420 < tune.size(); ++p)
+            if (uint8_t(tune[p]) == 0xFF && uint8_t(tune[p + 1]) == 0xFB &&
+                ((uint8_t(tune[p + 208]) == 0xFF && uint8_t(tune[p + 209]) == 0xFB) ||
+                 (uint8_t(tune[p + 209]) == 0xFF && uint8_t(tune[p + 210]) == 0xFB)))
+                return p;
+        return size_t(0);
+    };
+    const std::string notes = text.substr(0, 3000);
+    std::string after_tag = tune, inside = tune;
+    after_tag.insert(frame_after(1), notes);
+    inside.insert(frame_after(tune.size() / 2), notes);
     const long whole = 2 * kRate;
     const struct {
         const char* name;
@@ -212,6 +245,10 @@ TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
          "that hold no MPEG audio were skipped"},
         {"cut off in a frame", tune.substr(0, tune.size() / 2 + 100), whole * 2 / 5, whole * 3 / 5, kRate / 10,
          whole * 2 / 5, "bytes after its last whole frame"},
+        {"3000 bytes of text after its tag frame", after_tag, whole, whole + kRate / 10, kRate / 10, whole * 9 / 10,
+         "3000 bytes in 1 place that hold no MPEG audio were skipped"},
+        {"3000 bytes of text between two frames", inside, whole, whole, 0, whole * 2 / 5,
+         "3000 bytes in 1 place that hold no MPEG audio were skipped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,20 +276,38 @@ TEST(TuneDecode, ADamagedTunePlaysWhatItHolds) {
 }
 
 // Through the kit: the damage is said in one line, and the tune plays; nothing but the kit's own
-// lines reaches stderr (libmpg123, opened by the mixer, warned of a cut tune's Xing size).
+// lines reaches stderr (libmpg123, opened by the mixer, warned of a cut tune's Xing size; whatever
+// it is told, it prints a line of its own for some layer II frames that random bytes may hold).
 TEST_F(SoundDecode, ADamagedTuneIsSaidInOneLineAndPlays) {
     const std::string tune = lame_tone(44100, true, 2.0, 440, true);
     ASSERT_FALSE(tune.empty());
-    const std::string file = folder.write("cut.mp3", tune.substr(0, tune.size() / 2 + 100));
-    testing::internal::CaptureStderr();
-    SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
-    const int started = StartSound(h, PLAY_BACK, 1);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_GE(h, 0);
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(sound_test::foreign_lines(err), "") << err;
-    EXPECT_NE(err.find("kit: sound " + file + " is damaged: "), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    std::string noisy = tune;
+    uint32_t x = 2026;
+    std::string noise;
+    for (int i = 0; i < 30000; ++i) noise += char((x = x * 1103515245u + 12345u) >> 24);
+    noisy.insert(noisy.size() / 2, noise);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut.mp3", tune.substr(0, tune.size() / 2 + 100)},
+        {"noise-inside.mp3", noisy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.write(c.name, c.bytes);
+        testing::internal::CaptureStderr();
+        SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
+        const int started = StartSound(h, PLAY_BACK, 1);
+        kit::sound_wait_decoded(h);  // decoded through here, not on the worker
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_GE(h, 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(sound_test::foreign_lines(err), "") << err;
+        EXPECT_NE(err.find("kit: sound " + file + " is damaged: "), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        kit::release_sound(h);
+    }
 }
 
 // LAME's encoding of an empty WAV is a frame or two and no sample: refused at load, by name.
@@ -267,7 +322,7 @@ TEST_F(SoundDecode, ATuneWithNoSoundIsRefusedAtLoad) {
     EXPECT_EQ(err, "kit: sound " + file + " did not load: it holds no sound\n");
 }
 
-std::string flac_tone(int rate, double seconds) {
+std::string flac_tone(int rate, double seconds, double freq = 440) {
     std::string out;
     FLAC__StreamEncoder* e = FLAC__stream_encoder_new();
     if (!e) return out;
@@ -282,7 +337,7 @@ std::string flac_tone(int rate, double seconds) {
         const int n = int(std::lround(rate * seconds));
         std::vector<FLAC__int32> s(size_t(n) * 2);
         for (int i = 0; i < n; ++i) {
-            const double v = std::sin(2 * M_PI * 440 * i / rate);
+            const double v = std::sin(2 * M_PI * freq * i / rate);
             s[size_t(i) * 2] = FLAC__int32(std::lround(kLeft * v));
             s[size_t(i) * 2 + 1] = FLAC__int32(std::lround(kRight * v));
         }
@@ -353,12 +408,13 @@ std::string opus_tone(double seconds) {
     return out;
 }
 
-// A 440 Hz stereo Ogg Vorbis at `rate`, `seconds` long, the left at kLeft and the right at kRight.
-std::string vorbis_tone(int rate, double seconds) {
+// A 440 Hz Ogg Vorbis at `rate`, `seconds` long, the even channels at kLeft and the odd ones at
+// kRight (stereo: the left and the right), its stream numbered `serial`.
+std::string vorbis_tone(int rate, double seconds, int channels = 2, int serial = 2) {
     std::string out;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, rate, 0.5f) != 0) {
+    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.5f) != 0) {
         vorbis_info_clear(&vi);
         return out;
     }
@@ -369,7 +425,7 @@ std::string vorbis_tone(int rate, double seconds) {
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 2);
+    ogg_stream_init(&os, serial);
     auto pages = [&](bool flush) {
         ogg_page page;
         while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
@@ -387,8 +443,7 @@ std::string vorbis_tone(int rate, double seconds) {
     float** buffer = vorbis_analysis_buffer(&vd, n);
     for (int i = 0; i < n; ++i) {
         const double v = std::sin(2 * M_PI * 440 * i / rate);
-        buffer[0][i] = float(kLeft / 32768 * v);
-        buffer[1][i] = float(kRight / 32768 * v);
+        for (int c = 0; c < channels; ++c) buffer[c][i] = float((c % 2 ? kRight : kLeft) / 32768 * v);
     }
     vorbis_analysis_wrote(&vd, n);
     vorbis_analysis_wrote(&vd, 0);
@@ -444,6 +499,72 @@ TEST_F(SoundDecode, EveryFormatPlaysToItsLength) {
     }
 }
 
+// A FLAC's STREAMINFO with its length claimed as 2^36 - 1 samples.
+std::string claiming_forever(std::string flac) {
+    if (flac.size() > 25) {
+        flac[21] = char(uint8_t(flac[21]) | 0x0F);  // the length's top 4 bits, then 32 more
+        for (int i = 22; i < 26; ++i) flac[size_t(i)] = char(0xFF);
+    }
+    return flac;
+}
+
+// Files a player may bring that the libraries take badly: each plays every link, at its length,
+// tone and level, and nothing but the kit's own lines reaches stderr. A chained Ogg whose first
+// link is short began at its second (libvorbisfile opened it seekable); a FLAC at 100 Hz is past
+// what one libsamplerate step changes; SDL's stream takes no more than 8 channels.
+TEST_F(SoundDecode, OddFilesPlayEveryLinkAtTheirLength) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        long frames;       // its length at the mixer's rate
+        double freq;       // its tone
+        long tone_from, tone_to;  // where the tone sounds, in frames
+        double left, right;       // the tone's level in each channel
+    } cases[] = {
+        {"chained.ogg", vorbis_tone(44100, 0.5, 2, 2) + vorbis_tone(8000, 0.3, 2, 3), 35280, 440, 0, 35280, kLeft, kRight},
+        {"100-hz.flac", flac_tone(100, 4.0, 5), 4 * kRate, 5, kRate / 2, 7 * kRate / 2, kLeft, kRight},
+        {"10-channel.ogg", vorbis_tone(44100, 1.0, 10), kRate, 440, 0, kRate, kLeft, kRight},
+        {"forever.flac", claiming_forever(flac_tone(22050, 1.0)), kRate, 440, 0, kRate, kLeft, kRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        testing::internal::CaptureStderr();
+        const std::vector<int16_t> pcm = played(c.name, c.bytes);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "");
+        EXPECT_NEAR(long(pcm.size() / 2), c.frames, 4);
+        // In windows of a tenth of a second (half a second for the slow tone), away from the
+        // links' edges: the tone alone at its level.
+        const long window = c.freq < 100 ? kRate / 2 : kRate / 10;
+        int sounding = 0, windows = 0;
+        for (long at = c.tone_from; at + window <= c.tone_to; at += window) {
+            if (c.tone_from == 0 && c.frames == 35280 && at < 22050 && at + window > 22050 - 2000) continue;
+            ++windows;
+            const ToneFit a = fit_tone(pcm, at, window, 0, c.freq), b = fit_tone(pcm, at, window, 1, c.freq);
+            if (db(a.level, c.left) < 1 && db(b.level, c.right) < 1 && a.residual < 0.02 && b.residual < 0.02) ++sounding;
+        }
+        EXPECT_EQ(sounding, windows);
+    }
+}
+
+// A FLAC that claims to be endless is held as the samples it gives, however a whole decode of it
+// reserves at first: the claim is a guide, not a refusal.
+TEST_F(SoundDecode, ALengthAFileClaimsDecidesNothing) {
+    const std::string flac = claiming_forever(flac_tone(22050, 1.0));
+    ASSERT_FALSE(flac.empty());
+    const size_t samples = size_t(kRate) * 4;
+    const size_t before = kit::sound_chunk_limit(samples + 64);  // the mixer plays no more than it holds
+    std::vector<uint8_t> pcm;
+    std::string why;
+    Mix_Chunk* chunk = kit::decode_sound(std::vector<uint8_t>(flac.begin(), flac.end()), mixer(), &pcm, &why);
+    kit::sound_chunk_limit(before);
+    EXPECT_TRUE(chunk) << why;
+    EXPECT_NEAR(double(pcm.size()), double(samples), 16.0);
+    EXPECT_LE(pcm.capacity(), pcm.size() + pcm.size() / 8);
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
 long status_kib(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -460,9 +581,9 @@ void trim_heap() {
 #endif
 }
 
-// A 60 s tune at the mixer's rate, and one resampled: loading it grows the peak resident memory
-// by little more than its samples (the stream kept all of them once, and a copy took them again).
-TEST(SoundMemory, ALongTuneIsHeldOnce) {
+// A 60 s tune at the mixer's rate, and one resampled, loaded and played through on the disk
+// driver: the peak resident memory grows by a few of its rings, not by its samples (10 MiB).
+TEST(SoundMemory, ALongTuneStreamsInTheSameMemory) {
 #ifdef KIT_OWN_ALLOCATOR
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
@@ -480,7 +601,10 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         SCOPED_TRACE(t.name);
         ASSERT_FALSE(t.mp3.empty());
         const std::string file = folder.write(t.name, t.mp3);
-        ASSERT_EQ(KitTestStart(), 0);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as the worker decodes
+        ASSERT_EQ(KitTestStartOnDiskAudio("/dev/null"), 0);
+        unsetenv("SDL_DISKAUDIODELAY");
+        kit::sound_mixer_waits(true);
         trim_heap();
         {
             std::ofstream clear("/proc/self/clear_refs");
@@ -490,12 +614,12 @@ TEST(SoundMemory, ALongTuneIsHeldOnce) {
         const long before = status_kib("VmRSS");
         SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
         ASSERT_GE(h, 0);
-        kit::sound_wait_decoded(h);
+        ASSERT_EQ(StartSound(h, PLAY_BACK, 1), 0);
+        while (kit::sound_buffer_starts(h)[0] != -1) SDL_Delay(1);
         const long peak = status_kib("VmHWM");
         ASSERT_GT(before, 0);
         const double growth = double(peak - before) * 1024;
-        EXPECT_LE(growth, 1.3 * decoded) << "grew by " << growth / decoded << " times the samples";
-        EXPECT_EQ(StartSound(h, PLAY_BACK, 1), 0);
+        EXPECT_LE(growth, 0.4 * decoded) << "grew by " << growth / decoded << " times the samples";
         KitTestEnd();
     }
 }
@@ -520,31 +644,37 @@ bool address_limit_holds() {
     return !(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
-// Loads a long tune under an address-space limit of `headroom` bytes more than the process has;
-// exits 0 when it loads (or is refused) as `loads` says and the kit goes on. The child's folder
-// goes before it exits, as no destructor runs then.
+// Under an address-space limit of `headroom` bytes more than the process has: a long tune loads
+// and plays through, as it streams, while its whole decode is refused with the kit's reason and
+// the process goes on. Exits 0 when so. The child's folder goes before it exits, as no
+// destructor runs then.
 void load_under_a_memory_limit(sound_test::TempFolder& folder, const std::string& small, const std::string& large,
-                               long headroom, bool loads) {
+                               long headroom) {
     auto leave = [&folder](int code) {
         folder.remove();
         std::exit(code);
     };
     if (KitTestStart() != 0) leave(2);
-    SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);  // the worker starts while it can
-    kit::sound_wait_decoded(first);
+    SoundHandle first = LoadSoundFile(small.c_str(), 1, -1);
+    if (StartSound(first, PLAY_BACK, 1) != 0) leave(2);
     trim_heap();
+    std::ifstream in(large, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(vm_size() + headroom);
     if (setrlimit(RLIMIT_AS, &limit) != 0) leave(3);
     SoundHandle h = LoadSoundFile(large.c_str(), 1, -1);
-    if (h < 0) leave(4);  // refused before the decode: not what is tested
-    const bool played = StartSound(h, PLAY_BACK, 1) == 0;
-    leave(played == loads && StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 5);
+    if (h < 0) leave(4);
+    if (StartSound(h, PLAY_BACK, 1) != 0) leave(5);
+    kit::PcmFormat f;
+    f.format = AUDIO_S16SYS;
+    const kit::DecodedTune whole = kit::decode_tune(bytes, f);
+    if (whole.end != kit::DecodedTune::REFUSED) leave(6);
+    kit::log_line("whole decode: %s", whole.reason.c_str());
+    leave(StartSound(first, PLAY_BACK, 1) == 0 ? 0 : 7);
 }
 
-// With room for its samples once a long tune loads (held twice, it ended the process); with less
-// it is refused with the kit's log line, and the process goes on.
-TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
+TEST(SoundMemory, ALongTunePlaysWhereItsWholeDecodeCannotBeHeld) {
 #ifdef KIT_OWN_ALLOCATOR
     GTEST_SKIP() << "the sanitizer reserves more address space than any limit would leave";
 #endif
@@ -555,21 +685,9 @@ TEST(SoundMemory, AnAllocationThatFailsInADecodeRefusesTheTune) {
     sound_test::TempFolder folder;
     ASSERT_TRUE(folder.made());
     const std::string small = folder.write("oom-small.mp3", silent_mp3(40));
-    const std::string large = folder.write("oom-large.mp3", silent_mp3(10000));
-    const long decoded = 10000L * 1152 * 4;  // 44 MiB
-    const struct {
-        long headroom;
-        bool loads;
-        const char* log;
-    } cases[] = {
-        {decoded * 3 / 2, true, ""},
-        {16L << 20, false, "sound .*oom-large.mp3 did not load: [Oo]ut of memory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.headroom);
-        EXPECT_EXIT(load_under_a_memory_limit(folder, small, large, c.headroom, c.loads), testing::ExitedWithCode(0),
-                    c.log);
-    }
+    const std::string large = folder.write("oom-large.mp3", silent_mp3(10000));  // 44 MiB decoded
+    EXPECT_EXIT(load_under_a_memory_limit(folder, small, large, 24L << 20), testing::ExitedWithCode(0),
+                "whole decode: [Oo]ut of memory");
 }
 
 }  // namespace

@@ -49,14 +49,21 @@ protected:
 TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
     EXPECT_GE(LoadSoundFile(tone.c_str(), 3, -1), 0);
     std::string full = wav_bytes(2000);
+    std::string noise;
+    uint32_t x = 7;
+    for (int i = 0; i < 4000; ++i) noise += char((x = x * 1103515245u + 12345u) >> 24);
+    const std::string vorbis_head = std::string("OggS", 4) + std::string(24, '\0') + "\x01vorbis";
     const struct {
         const char* name;
         std::string bytes;
+        const char* why;  // the kit's words, where the file is one of the kit's kinds
     } broken[] = {
-        {"cut.wav", full.substr(0, 30)},                   // header cut inside the format chunk
-        {"nodata.wav", full.substr(0, 36)},                // no data chunk
-        {"text.wav", "this is a text file, not a sound at all"},
-        {"empty.wav", ""},
+        {"cut.wav", full.substr(0, 30), nullptr},  // header cut inside the format chunk
+        {"nodata.wav", full.substr(0, 36), nullptr},  // no data chunk
+        {"text.wav", "this is a text file, not a sound at all", nullptr},
+        {"empty.wav", "", "the file is empty"},
+        {"noise.flac", "fLaC" + noise, "a damaged FLAC stream"},
+        {"noise.ogg", vorbis_head + noise, "not an Ogg Vorbis stream that can be read"},
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.name);
@@ -65,9 +72,9 @@ TEST_F(SoundTest, GoodFilesLoadAndBrokenOnesGiveMinusOne) {
         EXPECT_EQ(LoadSoundFile(file.c_str(), 3, -1), -1);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("kit: sound " + file + " did not load: "), std::string::npos) << log;
-        // An empty file says so, not what the mixer makes of it.
-        if (b.bytes.empty()) {
-            EXPECT_NE(log.find(file + " did not load: the file is empty\n"), std::string::npos) << log;
+        // Said in the kit's words, not the mixer's nor a decoder's.
+        if (b.why) {
+            EXPECT_EQ(log, "kit: sound " + file + " did not load: " + b.why + "\n");
         }
     }
     EXPECT_EQ(LoadSoundFile(temp_path("no-such-file.wav").c_str(), 3, -1), -1);
@@ -115,7 +122,7 @@ TEST_F(SoundTest, RefusedShortFilesAreClosed) {
     EXPECT_GE(LoadSoundFile(tone.c_str(), 1, -1), 0);
 }
 
-TEST_F(SoundTest, Mp3DecodesAtLoad) {
+TEST_F(SoundTest, AnMp3StartedHeadlessIsBusyForItsLength) {
     // 40 frames: 46080 samples, 63 frames long.
     std::string mp3 = silent_mp3(40);
     SoundHandle tune = LoadSoundFile(write_file("silent.mp3", mp3).c_str(), 3, -1);
@@ -163,29 +170,40 @@ TEST_F(SoundTest, ADamagedTuneIsRefusedAtLoadAndACutOneIsShorter) {
     }
 }
 
-// The mixer keeps a channel's remaining bytes in an int: a longer chunk would load and play
-// nothing. A test lowers the limit from INT_MAX to the edge of a short tune.
-TEST_F(SoundTest, AChunkLongerThanTheMixerCanPlayIsRefused) {
-    const std::string file = write_file("limit.mp3", silent_mp3(40));  // 46080 stereo frames
+// The mixer keeps a channel's remaining bytes in an int: a whole decode longer than that would
+// play nothing and is refused. A tune streams, and plays whatever its length. A test lowers the
+// limit from INT_MAX to the edge of a short tune.
+TEST_F(SoundTest, OnlyAWholeDecodeIsBoundByWhatTheMixerCanPlay) {
+    const std::string mp3 = silent_mp3(40);  // 46080 stereo frames
+    const std::string file = write_file("limit.mp3", mp3);
     const size_t bytes = 46080 * 4;
+    kit::PcmFormat f;
+    f.format = AUDIO_S16SYS;
     const struct {
         size_t limit;
-        bool loads;
+        bool whole;
     } cases[] = {{bytes, true}, {bytes - 4, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         const size_t before = kit::sound_chunk_limit(c.limit);
         EXPECT_EQ(before, size_t(INT_MAX));
+        const kit::DecodedTune d = kit::decode_tune(std::vector<uint8_t>(mp3.begin(), mp3.end()), f);
         testing::internal::CaptureStderr();
         SoundHandle h = LoadSoundFile(file.c_str(), 1, -1);
         const int started = StartSound(h, PLAY_BACK, 1);
         const std::string log = testing::internal::GetCapturedStderr();
         kit::sound_chunk_limit(before);
-        ASSERT_GE(h, 0);  // it opened; its length is known once decoded
-        EXPECT_EQ(started, c.loads ? 0 : -1);
-        EXPECT_EQ(log.find("sound " + file + " did not load: longer than the mixer can play") != std::string::npos,
-                  !c.loads)
-            << log;
+        EXPECT_EQ(d.end, c.whole ? kit::DecodedTune::DECODED : kit::DecodedTune::REFUSED);
+        if (!c.whole) {
+            EXPECT_EQ(d.reason, "longer than the mixer can play");
+        }
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(log, "");
+        present(62);
+        EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({KitTestPresentCount() - 62}));
+        present(1);
+        EXPECT_EQ(kit::sound_buffer_starts(h), std::vector<long>({-1}));
     }
 }
 
