@@ -118,7 +118,8 @@ Config read_environment() {
 // Whatever the program is doing when the first one comes (a long load, a save, an open that
 // waits for good), it ends within half a second: a watchdog thread, woken by the handler, ends
 // the process by that signal once 300 ms have passed with the kit still running (a process under a
-// sanitizer takes a good part of the rest to end).
+// sanitizer takes a good part of the rest to end), unless the loop has seen it by then and the
+// program is on its way out.
 enum SignalState { SIGNAL_NONE, SIGNAL_ASKED, SIGNAL_SEEN };
 std::atomic<int> g_signal_state{SIGNAL_NONE};
 std::atomic<long long> g_signal_first_ms{0};  // when the request came, 0 until noted
@@ -126,6 +127,7 @@ std::atomic<int> g_signal_first{0};           // which signal it was
 std::atomic<int> g_signal_together_ms{1000};
 std::atomic<bool> g_running{false};  // between a start and its end, for the watchdog
 constexpr long long kSignalDeadlineMs = 300;
+constexpr long long kSignalLeavingMs = 3000;  // once the loop has seen it
 sem_t g_watchdog_wake;
 std::atomic<pid_t> g_watchdog_pid{0};  // the process whose watchdog runs (a fork has none)
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
@@ -164,11 +166,18 @@ void* watchdog(void*) {
         if (sem_wait(&g_watchdog_wake) != 0) continue;
         const long long first = g_signal_first_ms;
         if (first == 0) continue;
-        const long long due = first + kSignalDeadlineMs;
-        for (long long now = signal_clock_ms(); now < due; now = signal_clock_ms()) {
-            timespec wait{time_t((due - now) / 1000), long((due - now) % 1000) * 1000000};
-            nanosleep(&wait, nullptr);
-        }
+        auto sleep_until = [](long long due) {
+            for (long long now = signal_clock_ms(); now < due; now = signal_clock_ms()) {
+                timespec wait{time_t((due - now) / 1000), long((due - now) % 1000) * 1000000};
+                nanosleep(&wait, nullptr);
+            }
+        };
+        sleep_until(first + kSignalDeadlineMs);
+        // A loop that has seen the request is leaving through the program's own end: on a loaded
+        // machine that may take longer, and ending it by the signal then would only turn a clean
+        // exit into a killed one.
+        if (g_running && g_signal_state == SIGNAL_SEEN && g_signal_first_ms == first)
+            sleep_until(first + kSignalLeavingMs);
         if (!g_running || g_signal_state == SIGNAL_NONE || g_signal_first_ms != first) continue;
         const int sig = g_signal_first;
         char line[160];
