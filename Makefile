@@ -88,9 +88,10 @@ soak: build-sanitize
 # to 44100) and must then refuse the file, where ASan would abort and libFuzzer stop at 2 GB. Its
 # seeds, a short sound of most formats, are made afresh by sound_fuzz_seeds; one library leak is
 # suppressed by its function's name (tests/fuzz/sound_fuzz_lsan.supp, read from here: make runs
-# in the checkout, whatever its path).
+# in the checkout, whatever its path). The name is seen only when an allocation's stack is
+# unwound the slow way: the system's libraries have no frame pointers to unwind by.
 FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1 \
+SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=tests/fuzz/sound_fuzz_lsan.supp:print_suppressions=0
 # The compiler by its full path, as CMake's cache keeps it, so an unchanged build is not configured again.
 FUZZ_CXX = $(or $(shell command -v clang++ 2>/dev/null),clang++)
