@@ -107,12 +107,13 @@ fuzz: deps-test
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
 # their own (the box tour may save there): one table of medians; then the peak memory of a replay,
-# the time the assets take to generate and the time an up-to-date `make run` takes to the game. It
-# shares the play build, and so its options.
+# the time the assets take to generate, the time an up-to-date `make run` takes to the game, and a
+# 10- and a 20-minute tune's start-up and memory beside the stand-in's (bench/sound_long_tunes.sh,
+# about a minute). It shares the play build, and so its options.
 BENCH_PLAY := $(RUN_BUILD)/bench-play
 bench: deps-test
 	@$(CMAKE_BUILD) $(call q,$(RUN_BUILD)) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKIT_BENCH=ON \
-	  kit_bench plain_sdl_start programs
+	  kit_bench plain_sdl_start sound_long_tunes programs
 	@rm -rf $(call q,$(BENCH_PLAY)) && bash scripts/prepare-play $(call q,$(RUN_BUILD)) $(call q,$(BENCH_PLAY))
 	cd $(call q,$(BENCH_PLAY)) && KIT_BENCH_SOURCE=$(call q,$(CURDIR)) KIT_BENCH_GAME=$(call q,$(CURDIR)/$(RUN_BUILD)/bin/cardbattle) \
 	  ../bin/kit_bench $(BENCH_ARGS)
@@ -126,6 +127,7 @@ bench: deps-test
 	  KIT_HEADLESS=1 KIT_FRAMES=1 /usr/bin/time -a -o $(call q,$(BENCH_PLAY)/run.time) -f %e \
 	    $(MAKE) --no-print-directory run PLAY=$(call q,$(BENCH_PLAY)) >/dev/null 2>&1 || exit 1; done && \
 	  echo "an up-to-date make run, to the game's exit after one frame (headless): $$(sort -n $(call q,$(BENCH_PLAY)/run.time) | sed -n 2p) s, the median of three"
+	@bash bench/sound_long_tunes.sh $(call q,$(RUN_BUILD)/bin) $(call q,$(BENCH_PLAY))
 
 clean:
 	rm -rf $(call q,$(RUN_BUILD))
