@@ -91,28 +91,35 @@ soak: build-sanitize
 # the sound loader (clang's libFuzzer, ASan, UBSan); any report fails it, leaks and UBSan's
 # included. In the sound loader's run allocations over 1 GB fail, as they may on a small machine:
 # SDL sizes buffers from a file's header (a WAV's declared data length, a rate of 1 Hz resampled
-# to 44100) and must then refuse the file, where ASan would abort and libFuzzer stop at 2 GB.
+# to 44100) and must then refuse the file, where ASan would abort and libFuzzer stop at 2 GB. Its
+# seeds, a short sound of most formats, are made afresh by sound_fuzz_seeds; one library leak is
+# suppressed by its function's name (tests/fuzz/sound_fuzz_lsan.supp, read from here: make runs
+# in the checkout, whatever its path). The name is seen only when an allocation's stack is
+# unwound the slow way: the system's libraries have no frame pointers to unwind by.
 FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1
+SOUND_FUZZ_ENV := $(FUZZ_ENV) ASAN_OPTIONS=max_allocation_size_mb=1024:allocator_may_return_null=1:fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS=suppressions=tests/fuzz/sound_fuzz_lsan.supp:print_suppressions=0
 # The compiler by its full path, as CMake's cache keeps it, so an unchanged build is not configured again.
 FUZZ_CXX = $(or $(shell command -v clang++ 2>/dev/null),clang++)
 fuzz: deps-test
 	@$(CMAKE_BUILD) build/fuzz $(JOBS) -DCMAKE_CXX_COMPILER=$(call q,$(FUZZ_CXX)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON bmp_fuzz save_fuzz replay_fuzz sound_fuzz
+	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON bmp_fuzz save_fuzz replay_fuzz sound_fuzz sound_fuzz_seeds
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus build/fuzz/replay-corpus build/fuzz/sound-corpus build/fuzz/artifacts
+	rm -rf build/fuzz/sound-seeds && mkdir build/fuzz/sound-seeds && build/fuzz/bin/sound_fuzz_seeds build/fuzz/sound-seeds
 	$(FUZZ_ENV) build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
 	$(FUZZ_ENV) build/fuzz/bin/save_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
 	$(FUZZ_ENV) build/fuzz/bin/replay_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build/fuzz/replay-corpus tests/replays
-	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus tests/fuzz/sound-seeds
+	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus build/fuzz/sound-seeds tests/fuzz/sound-seeds
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
 # their own (the box tour may save there): one table of medians; then the peak memory of a replay,
-# the time the assets take to generate and the time an up-to-date `make run` takes to the game. It
-# shares the play build, and so its options.
+# the time the assets take to generate, the time an up-to-date `make run` takes to the game, and a
+# 10- and a 20-minute tune's start-up and memory beside the stand-in's (bench/sound_long_tunes.sh,
+# about a minute). It shares the play build, and so its options.
 BENCH_PLAY := $(RUN_BUILD)/bench-play
 bench: deps-test
 	@$(CMAKE_BUILD) $(call q,$(RUN_BUILD)) $(JOBS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKIT_BENCH=ON \
-	  kit_bench plain_sdl_start programs
+	  kit_bench plain_sdl_start sound_long_tunes programs
 	@rm -rf $(call q,$(BENCH_PLAY)) && bash scripts/prepare-play $(call q,$(RUN_BUILD)) $(call q,$(BENCH_PLAY))
 	cd $(call q,$(BENCH_PLAY)) && KIT_BENCH_SOURCE=$(call q,$(CURDIR)) KIT_BENCH_GAME=$(call q,$(CURDIR)/$(RUN_BUILD)/bin/cardbattle) \
 	  ../bin/kit_bench $(BENCH_ARGS)
@@ -126,6 +133,7 @@ bench: deps-test
 	  KIT_HEADLESS=1 KIT_FRAMES=1 /usr/bin/time -a -o $(call q,$(BENCH_PLAY)/run.time) -f %e \
 	    $(MAKE) --no-print-directory run PLAY=$(call q,$(BENCH_PLAY)) >/dev/null 2>&1 || exit 1; done && \
 	  echo "an up-to-date make run, to the game's exit after one frame (headless): $$(sort -n $(call q,$(BENCH_PLAY)/run.time) | sed -n 2p) s, the median of three"
+	@bash bench/sound_long_tunes.sh $(call q,$(RUN_BUILD)/bin) $(call q,$(BENCH_PLAY))
 
 clean:
 	rm -rf $(call q,$(RUN_BUILD))
