@@ -565,6 +565,37 @@ TEST_F(SoundDecode, ALengthAFileClaimsDecidesNothing) {
     if (chunk) Mix_FreeChunk(chunk);
 }
 
+// The mixer's loader decodes the formats the kit leaves to it without a bound: a VOC whose block
+// claims 11 MB of one byte crashed it, a damaged MOD took gigabytes. Those never reach it; a WAV
+// still does.
+TEST_F(SoundDecode, OnlyTheFormatsTheKitPlaysReachTheMixer) {
+    std::string mod(1084, '\0');
+    mod.replace(1080, 4, "M.K.");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"a damaged VOC", std::string("Creative Voice File\x1a\x1a\x00\x0a\x01\x29\x11\x01\x92\x01\xb1\x01\x00\x01", 33)},
+        {"a MOD", mod},
+        {"a MIDI", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xff\x2f\0", 26)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        std::vector<uint8_t> pcm;
+        std::string why;
+        Mix_Chunk* chunk = kit::decode_sound(std::vector<uint8_t>(r.bytes.begin(), r.bytes.end()), mixer(), &pcm, &why);
+        EXPECT_EQ(chunk, nullptr);
+        if (chunk) Mix_FreeChunk(chunk);
+        EXPECT_EQ(why.rfind("not a sound the kit plays", 0), 0u) << why;
+    }
+    const std::string wav = sound_test::wav_bytes(4410);
+    std::vector<uint8_t> pcm;
+    std::string why;
+    Mix_Chunk* chunk = kit::decode_sound(std::vector<uint8_t>(wav.begin(), wav.end()), mixer(), &pcm, &why);
+    EXPECT_NE(chunk, nullptr) << why;
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
 long status_kib(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
