@@ -15,7 +15,14 @@
 set -u
 BIN_DIR=$1
 SOURCE_DIR=$2
-WORK=$(mktemp -d)
+# CMake builds in no folder whose path holds a backslash, a double quote, a semicolon, a square
+# bracket or a bar (scripts/cmake-build), and xvfb-run hands Xvfb its authority file unquoted, so
+# no client connects under a TMPDIR with a space: under such a TMPDIR the copies, and the blocks'
+# TMPDIR, go in /tmp.
+case ${TMPDIR:-/tmp} in
+  *[[:space:]]* | *[]\\\"\;[\|]*) WORK=$(TMPDIR=/tmp mktemp -d) ;;
+  *) WORK=$(mktemp -d) ;;
+esac
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
@@ -98,6 +105,7 @@ done
 unset MAKEFLAGS MFLAGS MAKELEVEL DISPLAY WAYLAND_DISPLAY "${!KIT_@}"
 ran=0 skipped=0
 for doc in "$SOURCE_DIR"/docs/*.md; do
+  [ -f "$doc" ] || fail "no page in $SOURCE_DIR/docs"
   name=docs/${doc##*/}
   found="$WORK/blocks/${doc##*/}"
   mkdir -p "$found"
@@ -109,7 +117,7 @@ for doc in "$SOURCE_DIR"/docs/*.md; do
     where="$name:$line"
     ! grep -q '/tmp/' "$block" || fail "$where writes fixed names in the shared /tmp"
     bash -n "$block" 2>"$WORK/syntax" || fail "$where is no shell command: $(cat "$WORK/syntax")"
-    slow= frames=
+    slow='' frames=''
     read -ra words <<<"$marks"
     set -- "${words[@]}"
     while [ $# -gt 0 ]; do
@@ -130,12 +138,13 @@ for doc in "$SOURCE_DIR"/docs/*.md; do
     runner=(env HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/tmp")
     if [ -n "$frames" ]; then
       command -v xvfb-run >/dev/null || fail "xvfb-run is not installed, and $where opens a window"
-      # No sound card here, where a reader has one: SDL's silent driver stands in.
-      runner+=(KIT_FRAMES="$frames" SDL_AUDIODRIVER=dummy xvfb-run -a)
+      # No sound card here, where a reader has one: SDL's silent driver stands in. The server must
+      # not reset when a client leaves (tests/e2e/program_checks.bash says why).
+      runner+=(KIT_FRAMES="$frames" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+        xvfb-run -a -s "-screen 0 1024x768x24 -noreset")
     fi
     (cd "$run" && "${runner[@]}" bash -e "$block") >"$WORK/out" 2>"$WORK/err"
     rc=$?
-
     # The kit names what it misses (a picture, a font, a value it cannot read), and the game goes
     # on; the sound card is the machine's, not the block's.
     if [ $rc -ne 0 ] || grep '^kit: ' "$WORK/err" | grep -qv '^kit: no audio device'; then

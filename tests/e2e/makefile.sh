@@ -9,7 +9,9 @@
 set -u
 BIN_DIR=$1
 SOURCE_DIR=$2
-WORK=$(mktemp -d)
+# CMake builds in no folder whose path holds a backslash, a double quote, a semicolon, a square
+# bracket or a bar (scripts/cmake-build): under such a TMPDIR the copies go in /tmp.
+case ${TMPDIR:-/tmp} in *[]\\\"\;[\|]*) WORK=$(TMPDIR=/tmp mktemp -d) ;; *) WORK=$(mktemp -d) ;; esac
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*"; exit 1; }
@@ -17,7 +19,7 @@ for prog in cardbattle storyscene make_assets; do
     [ -x "$BIN_DIR/$prog" ] || fail "missing $BIN_DIR/$prog"
 done
 
-copy="$WORK/my games/ゲーム/it's \"src\""
+copy="$WORK/my games/ゲーム/it's \$HOME & (src)"
 mkdir -p "$copy/tests" "$copy/prebuilt" "$copy/probe"
 cp "$SOURCE_DIR/Makefile" "$copy/"
 cp -r "$SOURCE_DIR/scripts" "$copy/"
@@ -46,10 +48,13 @@ add_dependencies(programs probe)
 CMAKE
 printf '#include "probe.h"\nint probe() { return PROBE; }\n' >"$copy/probe/probe.cpp"
 printf '#define PROBE 1\n' >"$copy/probe/probe.h"
-# The same under a backslash, where nothing is built.
-slash="$WORK/back\\slash/src"
-mkdir -p "$slash"
-cp -r "$copy/Makefile" "$copy/CMakeLists.txt" "$copy/scripts" "$copy/probe" "$slash/"
+# The same where CMake cannot build: under a backslash, which it reads as a slash, and under a
+# double quote, which breaks its own trial projects.
+refused=("$WORK/back\\slash/src" "$WORK/a 12\" disk/src")
+for dir in "${refused[@]}"; do
+    mkdir -p "$dir"
+    cp -r "$copy/Makefile" "$copy/CMakeLists.txt" "$copy/scripts" "$copy/probe" "$dir/"
+done
 chmod -R a+rX "$WORK"
 
 if [ "$(id -u)" = 0 ]; then
@@ -103,12 +108,14 @@ TMPDIR=$tmp as_player bash "$copy/tests/e2e/first_battle.sh" "$copy/build/bin" "
     { rc=$?; cat "$WORK/battle.out"; fail "first_battle.sh from the copy: exit $rc"; }
 [ -z "$(ls -A "$tmp")" ] || fail "first_battle.sh left $(ls -A "$tmp" | head -3 | tr '\n' ' ')in its TMPDIR"
 
-# 5. Under a backslash: one line saying why nothing is built, before CMake runs.
-(cd "$slash" && as_player make JOBS=1) >"$WORK/slash.out" 2>&1 &&
-    { cat "$WORK/slash.out"; fail "make under a backslash passed"; }
-said=$(grep -v -e '^make: \*\*\*' -e 'warning: setlocale: ' "$WORK/slash.out")
-[ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && [[ $said == *"a backslash"*"$slash"* ]] ||
-    { cat "$WORK/slash.out"; fail "make under a backslash did not say why in one line"; }
+# 5. Where CMake cannot build: one line saying why, which names the folder.
+for dir in "${refused[@]}"; do
+    (cd "$dir" && as_player make JOBS=1) >"$WORK/refused.out" 2>&1 &&
+        { cat "$WORK/refused.out"; fail "make in $dir passed"; }
+    said=$(grep -v -e '^make: \*\*\*' -e 'warning: setlocale: ' "$WORK/refused.out")
+    [ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && [[ $said == *"CMake"*"$dir"* ]] ||
+        { cat "$WORK/refused.out"; fail "make in $dir did not say why in one line"; }
+done
 
 # 6. CMake's own error lines reach the player: here, with no Ninja on the PATH, in a new build folder.
 noninja="$WORK/no ninja"
