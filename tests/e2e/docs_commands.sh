@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Every command block of docs/*.md, run as written: each in a fresh copy of the checkout whose play
 # build is in place (build/bin and play/, as after a `make run`), from its top folder, with `bash -e`.
-# A block passes when it exits 0 and the kit named no problem (`kit: ...` on standard error) but
-# the want of a sound card.
+# A block passes when it exits 0 and, but for a slow one, the kit named no problem (`kit: ...` on
+# standard error) but the want of a sound card. (The slow blocks are make's own targets, which
+# fail for themselves, and the fuzzers feed the kit damaged files on purpose.)
 #
 # A command block is an indented code block or a fenced one tagged sh, bash or shell; a fence with
-# any other tag (```text) or none is not. An HTML comment on the line above a block marks it:
+# any other tag (```text) or none is not. An HTML comment on a line of its own just above a block
+# (a blank line between them is allowed) marks it:
 #   <!-- slow -->      minutes long (make soak, make fuzz, make bench): `make test` checks its
 #                      syntax alone, `make test-docs` (DOCS_SLOW=1) runs it too;
 #   <!-- window N -->  opens a window: it runs under Xvfb, and the window is closed after N frames,
@@ -132,6 +134,7 @@ for doc in "$SOURCE_DIR"/docs/*.md; do
       skipped=$((skipped + 1))
       continue
     fi
+    echo "$where"
     run="$WORK/run"
     cp -a "$template" "$run" || fail "copying the checkout for $where"
     mkdir -p "$WORK/home" "$WORK/tmp"
@@ -147,8 +150,12 @@ for doc in "$SOURCE_DIR"/docs/*.md; do
     rc=$?
     # The kit names what it misses (a picture, a font, a value it cannot read), and the game goes
     # on; the sound card is the machine's, not the block's.
-    if [ $rc -ne 0 ] || grep '^kit: ' "$WORK/err" | grep -qv '^kit: no audio device'; then
-      echo "--- $where (exit $rc):"; cat "$block"; echo "--- said:"; cat "$WORK/out" "$WORK/err"
+    complaint=
+    [ -n "$slow" ] || complaint=$(grep '^kit: ' "$WORK/err" | grep -v '^kit: no audio device' | head -n 5)
+    if [ $rc -ne 0 ] || [ -n "$complaint" ]; then
+      echo "--- $where (exit $rc):"; cat "$block"
+      echo "--- said (the end):"; tail -n 40 "$WORK/out"; tail -n 40 "$WORK/err"
+      [ -z "$complaint" ] || printf -- '--- the kit named:\n%s\n' "$complaint"
       fail "$where does not run as written"
     fi
     rm -rf "$run" "$WORK/home" "$WORK/tmp"
