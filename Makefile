@@ -76,7 +76,8 @@ test-sanitize: build-sanitize
 	cd $(call q,$(SAN_BUILD)) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Every command block of docs/ as `make test` runs them, and the slow ones too (make soak, make
-# fuzz, make bench and their builds, each in a fresh copy of the checkout: the best part of an hour).
+# fuzz, make bench and their builds, each in a fresh copy of the checkout: twelve minutes on eight
+# cores).
 test-docs: build-test
 	DOCS_SLOW=1 bash tests/e2e/docs_commands.sh $(call q,$(CURDIR)/$(TEST_BUILD)/bin) $(call q,$(CURDIR))
 
