@@ -12,7 +12,7 @@ PLAY := play
 # sit in any folder, and CURDIR is its path.
 q = '$(subst ','\'',$(1))'
 
-.PHONY: all deps deps-test build build-test build-sanitize assets run story test test-sanitize-play test-sanitize soak fuzz bench clean
+.PHONY: all deps deps-test build build-test build-sanitize assets run story test test-sanitize-play test-sanitize test-docs soak fuzz bench clean
 
 all: assets
 	@echo "Built into $(RUN_BUILD)/bin. make run plays cardbattle, make story plays storyscene, make test runs the tests."
@@ -80,6 +80,12 @@ test-sanitize: build-sanitize
 .PHONY: replay-references
 replay-references: build-test
 	@bash tests/e2e/replay_references.sh $(call q,$(CURDIR)/$(TEST_BUILD)/bin) $(call q,$(CURDIR)) --write
+
+# Every command block of docs/ as `make test` runs them, and the slow ones too (make soak, make
+# fuzz, make bench and their builds, each in a fresh copy of the checkout: twelve minutes on eight
+# cores).
+test-docs: build-test
+	DOCS_SLOW=1 bash tests/e2e/docs_commands.sh $(call q,$(CURDIR)/$(TEST_BUILD)/bin) $(call q,$(CURDIR))
 
 # The whole game under random input for 200,000 frames (eight seeds of 25,000 side by side),
 # under ASan and UBSan, with the state checked after every frame.

@@ -6,7 +6,9 @@
 # Usage: cmake_defaults.sh SRC_DIR
 set -euo pipefail
 src=$1
-tmp=$(mktemp -d)
+# CMake builds in no folder whose path holds a backslash, a double quote, a semicolon, a square
+# bracket or a bar (scripts/cmake-build): under such a TMPDIR the build folders go in /tmp.
+case ${TMPDIR:-/tmp} in *[]\\\"\;[\|]*) tmp=$(TMPDIR=/tmp mktemp -d) ;; *) tmp=$(mktemp -d) ;; esac
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 1' HUP INT TERM  # killed (a timeout) it still removes its files
 fail() { echo "FAIL: $*" >&2; exit 1; }

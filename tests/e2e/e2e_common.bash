@@ -8,7 +8,8 @@ set -u
 absolute() { case $1 in /* | '') printf '%s' "$1" ;; *) printf '%s' "$PWD/$1" ;; esac; }
 BIN_DIR=$(absolute "${1-}")
 SOURCE_DIR=$(absolute "${2-}")
-WORK=$(mktemp -d) || { echo "FAIL: no folder of its own under ${TMPDIR:-/tmp}"; exit 1; }
+# WORK_UNDER, set before sourcing, puts it elsewhere than under TMPDIR.
+WORK=$(mktemp -d ${WORK_UNDER:+-p "$WORK_UNDER"}) || { echo "FAIL: no folder of its own under ${WORK_UNDER:-${TMPDIR:-/tmp}}"; exit 1; }
 # A test may leave a folder read-only; the end still removes it.
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 trap 'exit 1' HUP INT TERM
