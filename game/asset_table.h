@@ -69,6 +69,10 @@ constexpr TileRange a_free[] = {{10, 10}, {23, 23}, {30, 31}, {33, 33}, {35, 40}
                                 {68, 68}, {78, 78}, {82, 82}, {87, 89}, {92, 92}, {97, 99}};
 // 0 is drawn for an empty slot and for the reward rows beyond the count.
 constexpr TileRange b_free[] = {{0, 0}, {66, 66}, {69, 69}};
+// b.bmp's centre pictures, past the cards (tile = skill id): the orb that swings while every AP
+// is set to 2, and the spirit stone of the doubled AP, bright, then dim one tile on.
+constexpr int b_orb_tile = 65;
+constexpr int b_spirit_stone_tile = 67;
 constexpr TileRange d_free[] = {{3, 3},   {24, 24}, {26, 29}, {34, 34}, {38, 38},  {60, 60},
                                 {64, 64}, {68, 68}, {77, 78}, {81, 81}, {100, 108}};
 constexpr TileRange suuji_free[] = {{30, 30}, {32, 32}, {58, 59}, {69, 69}, {79, 79}, {88, 89}, {98, 99}};

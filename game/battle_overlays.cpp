@@ -68,10 +68,10 @@ void draw_centre_object() {
     if (kind == EFFECT_SALVAGE) draw_d(33, x, input ? y + clocks.bob_offset : y);
     if (kind == EFFECT_ALL_AP_TWO) {
         swing_all_ap_picture();
-        draw_rotated(b_tiles, b_tile_count, 65, centre_x + 25, centre_y + 25,
+        draw_rotated(b_tiles, b_tile_count, b_orb_tile, centre_x + 25, centre_y + 25,
                      static_cast<double>(effects.swing_angle * degree_f));
     }
-    if (kind == EFFECT_AP_DOUBLE) draw_tile(b_tiles, b_tile_count, clocks.anim_phase2 == 0 ? 67 : 68, x, y);
+    if (kind == EFFECT_AP_DOUBLE) draw_tile(b_tiles, b_tile_count, b_spirit_stone_tile + (clocks.anim_phase2 == 0 ? 0 : 1), x, y);
     if (kind == EFFECT_MATRYOSHKA) {
         const int variant_tile[3] = {86, 84, 85};
         int v = effects.centre_sprite_variant;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "asset_table.h"
 #include "assets.h"
 #include "motifs.h"
 #include "skills.h"
@@ -33,8 +34,8 @@ const int kMotif[] = {
 static_assert(std::size(kMotif) == SKILL_COUNT, "a motif for every skill id");
 
 // The centre pictures follow the cards.
-constexpr int orb_tile = 65;
-constexpr int spirit_stone_tile = 67;  // bright; dim one tile on
+constexpr int orb_tile = b_orb_tile;
+constexpr int spirit_stone_tile = b_spirit_stone_tile;  // bright; dim one tile on
 static_assert(orb_tile > LAST_SKILL_ID, "the centre pictures lie past the last card");
 
 int nullified_element(int id) {
