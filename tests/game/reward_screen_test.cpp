@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -84,16 +85,17 @@ protected:
 };
 
 TEST_F(Reward, RowsPerStage) {
-    const int rows_of_stage[18] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 5};
-    for (int stage = 1; stage <= 17; ++stage) {
+    const int rows_of_stage[] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 5};
+    static_assert(std::size(rows_of_stage) == STAGE_COUNT + 1, "a row count for every stage");
+    for (int stage = 1; stage <= STAGE_COUNT; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         EXPECT_EQ(reward_row_count(stage), rows_of_stage[stage]);
-        won(stage, 18);
+        won(stage, max_stage_progress);
         for (int n = 0; n < 3; ++n) frame();  // the victory frame, then timers 0 and 1
         for (int r = 0; r < reward_rows; ++r) {
             if (r < rows_of_stage[stage]) {
                 EXPECT_GE(reward.reward_skill[r], 1) << "row " << r;
-                EXPECT_LE(reward.reward_skill[r], 64) << "row " << r;
+                EXPECT_LE(reward.reward_skill[r], LAST_SKILL_ID) << "row " << r;
                 EXPECT_EQ(row_picture(r), b_tiles[reward.reel_skill[r]]) << "row " << r;
                 EXPECT_TRUE(drawn(d_tiles[82], 30, 60 + 75 * r)) << "row " << r;
             } else {
@@ -120,7 +122,7 @@ class RewardTimeline : public Reward, public ::testing::WithParamInterface<Timel
 TEST_P(RewardTimeline, RevealsSoundsAndFramesShown) {
     const TimelineCase& c = GetParam();
     const int rows = static_cast<int>(c.reveals.size());
-    won(c.stage, 18);
+    won(c.stage, max_stage_progress);
     frame();
     ASSERT_EQ(main_loop.scene, SCENE_REWARD);
     EXPECT_TRUE(KitTestDrawCalls().empty()) << "the victory frame shows no reward screen";
