@@ -3,10 +3,6 @@
 // here, decoded alone; other formats and odd files; and what a tune holds as it plays.
 #include <gtest/gtest.h>
 
-#include <FLAC/stream_encoder.h>
-#include <ogg/ogg.h>
-#include <opus/opus.h>
-#include <vorbis/vorbisenc.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -34,6 +30,7 @@
 #include "kit_internal.h"
 #include "kit_testing.h"
 #include "sound_internal.h"
+#include "kit/sound_encode_util.h"
 #include "kit/sound_test_util.h"
 
 namespace {
@@ -323,146 +320,23 @@ TEST_F(SoundDecode, ATuneWithNoSoundIsRefusedAtLoad) {
 }
 
 std::string flac_tone(int rate, double seconds, double freq = 440) {
-    std::string out;
-    FLAC__StreamEncoder* e = FLAC__stream_encoder_new();
-    if (!e) return out;
-    FLAC__stream_encoder_set_channels(e, 2);
-    FLAC__stream_encoder_set_bits_per_sample(e, 16);
-    FLAC__stream_encoder_set_sample_rate(e, unsigned(rate));
-    auto write = [](const FLAC__StreamEncoder*, const FLAC__byte b[], size_t n, uint32_t, uint32_t, void* to) {
-        static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(b), n);
-        return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
-    };
-    if (FLAC__stream_encoder_init_stream(e, write, nullptr, nullptr, nullptr, &out) == FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
-        const int n = int(std::lround(rate * seconds));
-        std::vector<FLAC__int32> s(size_t(n) * 2);
-        for (int i = 0; i < n; ++i) {
-            const double v = std::sin(2 * M_PI * freq * i / rate);
-            s[size_t(i) * 2] = FLAC__int32(std::lround(kLeft * v));
-            s[size_t(i) * 2 + 1] = FLAC__int32(std::lround(kRight * v));
-        }
-        if (!FLAC__stream_encoder_process_interleaved(e, s.data(), unsigned(n))) out.clear();
-        FLAC__stream_encoder_finish(e);
-    }
-    FLAC__stream_encoder_delete(e);
-    return out;
+    return sound_test::flac_bytes(rate, 2, 16, int(std::lround(rate * seconds)), [&](int i, int c) {
+        return (c ? kRight : kLeft) / 32768 * std::sin(2 * M_PI * freq * i / rate);
+    });
 }
 
 // A 440 Hz stereo Opus in Ogg, `seconds` long: its decoder gives 48 kHz whatever it was made from.
 std::string opus_tone(double seconds) {
-    std::string out;
-    auto pages = [&out](ogg_stream_state* os, bool flush) {
-        ogg_page page;
-        while (flush ? ogg_stream_flush(os, &page) : ogg_stream_pageout(os, &page)) {
-            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-        }
-    };
-    int err = 0;
-    OpusEncoder* e = opus_encoder_create(48000, 2, OPUS_APPLICATION_AUDIO, &err);
-    if (!e) return out;
-    opus_int32 skip = 0;
-    opus_encoder_ctl(e, OPUS_GET_LOOKAHEAD(&skip));
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1);
-    unsigned char head[19] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
-    head[10] = uint8_t(skip & 0xFF);
-    head[11] = uint8_t(skip >> 8);
-    head[12] = 0x80;  // made from 48000 Hz
-    head[13] = 0xBB;
-    unsigned char tags[16] = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's'};
-    ogg_packet p{};
-    p.packet = head;
-    p.bytes = sizeof head;
-    p.b_o_s = 1;
-    ogg_stream_packetin(&os, &p);
-    pages(&os, true);
-    p = ogg_packet{};
-    p.packet = tags;
-    p.bytes = sizeof tags;
-    p.packetno = 1;
-    ogg_stream_packetin(&os, &p);
-    pages(&os, true);
-    const int n = int(std::lround(48000 * seconds)), block = 960;
-    // The encoder's look-ahead (the pre-skip a decoder drops) is made up with silence at the end.
-    const int total = n + int(skip);
-    std::vector<opus_int16> pcm(size_t(total + block) * 2, 0);
-    for (int i = 0; i < n; ++i)
-        pcm[size_t(i) * 2] = pcm[size_t(i) * 2 + 1] = opus_int16(std::lround(kRight * std::sin(2 * M_PI * 440 * i / 48000.0)));
-    for (int at = 0, no = 2; at < total; at += block, ++no) {
-        unsigned char packet[4000];
-        const opus_int32 len = opus_encode(e, &pcm[size_t(at) * 2], block, packet, sizeof packet);
-        if (len < 0) break;
-        const bool last = at + block >= total;
-        p = ogg_packet{};
-        p.packet = packet;
-        p.bytes = len;
-        p.packetno = no;
-        p.granulepos = last ? total : at + block;
-        p.e_o_s = last ? 1 : 0;
-        ogg_stream_packetin(&os, &p);
-        pages(&os, last);
-    }
-    ogg_stream_clear(&os);
-    opus_encoder_destroy(e);
-    return out;
+    return sound_test::opus_bytes(2, int(std::lround(48000 * seconds)), 0,
+                                  [](int i, int) { return kRight / 32768 * std::sin(2 * M_PI * 440 * i / 48000.0); });
 }
 
 // A 440 Hz Ogg Vorbis at `rate`, `seconds` long, the even channels at kLeft and the odd ones at
 // kRight (stereo: the left and the right), its stream numbered `serial`.
 std::string vorbis_tone(int rate, double seconds, int channels = 2, int serial = 2) {
-    std::string out;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.5f) != 0) {
-        vorbis_info_clear(&vi);
-        return out;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, serial);
-    auto pages = [&](bool flush) {
-        ogg_page page;
-        while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
-            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-        }
-    };
-    ogg_packet head, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &head, &comments, &codebooks);
-    ogg_stream_packetin(&os, &head);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    pages(true);
-    const int n = int(std::lround(rate * seconds));
-    float** buffer = vorbis_analysis_buffer(&vd, n);
-    for (int i = 0; i < n; ++i) {
-        const double v = std::sin(2 * M_PI * 440 * i / rate);
-        for (int c = 0; c < channels; ++c) buffer[c][i] = float((c % 2 ? kRight : kLeft) / 32768 * v);
-    }
-    vorbis_analysis_wrote(&vd, n);
-    vorbis_analysis_wrote(&vd, 0);
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-        vorbis_analysis(&vb, nullptr);
-        vorbis_bitrate_addblock(&vb);
-        while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-            ogg_stream_packetin(&os, &packet);
-            pages(false);
-        }
-    }
-    pages(true);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    return sound_test::vorbis_bytes(rate, channels, int(std::lround(rate * seconds)), 0.5f, serial, [&](int i, int c) {
+        return (c % 2 ? kRight : kLeft) / 32768 * std::sin(2 * M_PI * 440 * i / rate);
+    });
 }
 
 // A FLAC, an Ogg Vorbis and an Ogg Opus (which always decodes at 48 kHz), at any rate, play to
