@@ -709,14 +709,12 @@ Mix_Chunk* mixer_decode(const std::vector<uint8_t>& bytes) {
     return chunk;
 }
 
-// What the mixer's own decode is given: a RIFF WAVE, an AIFF or an Ogg (the kit takes the
-// Vorbis ones before), by their first bytes.
+// What the mixer's own decode is given: a RIFF WAVE or an Ogg (the kit takes the Vorbis ones
+// before), by their first bytes.
 bool mixer_may_decode(const std::vector<uint8_t>& b) {
     const uint8_t* p = b.data();
     if (b.size() < 12) return false;
     if (std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0) return true;
-    if (std::memcmp(p, "FORM", 4) == 0 && (std::memcmp(p + 8, "AIFF", 4) == 0 || std::memcmp(p + 8, "AIFC", 4) == 0))
-        return true;
     return std::memcmp(p, "OggS", 4) == 0;
 }
 
@@ -912,11 +910,12 @@ Mix_Chunk* decode_sound(const std::vector<uint8_t>& bytes, const PcmFormat& to, 
         if (!chunk) *why = "out of memory";
         return chunk;
     }
-    // The mixer's loader would take more (VOC, MOD, MIDI and the other music formats) but decodes
-    // those without a bound: a damaged VOC of 33 bytes crashed it, a damaged MOD of 5 KB took
-    // gigabytes. The game's sounds are WAVs; an Opus is the one other the mixer decodes here.
+    // The mixer's loader would take more (AIFF, VOC, MOD, MIDI and the other music formats) but
+    // takes those badly: a damaged VOC of 33 bytes crashed it, a damaged MOD of 5 KB took
+    // gigabytes, a damaged AIFF leaked. The game's sounds are WAVs; an Opus is the one other the
+    // mixer decodes here.
     if (!mixer_may_decode(bytes)) {
-        *why = "not a sound the kit plays (a WAV, an AIFF, an MP3, a FLAC, an Ogg Vorbis or an Ogg Opus)";
+        *why = "not a sound the kit plays (a WAV, an MP3, a FLAC, an Ogg Vorbis or an Ogg Opus)";
         return nullptr;
     }
     Mix_Chunk* chunk = mixer_decode(bytes);

@@ -439,9 +439,9 @@ TEST_F(SoundDecode, ALengthAFileClaimsDecidesNothing) {
     if (chunk) Mix_FreeChunk(chunk);
 }
 
-// The mixer's loader decodes the formats the kit leaves to it without a bound: a VOC whose block
-// claims 11 MB of one byte crashed it, a damaged MOD took gigabytes. Those never reach it; a WAV
-// still does.
+// The mixer's loader takes the formats the kit leaves to it badly: a VOC whose block claims 11 MB
+// of one byte crashed it, a damaged MOD took gigabytes, a damaged AIFF leaked. Those never reach
+// it; a WAV still does.
 TEST_F(SoundDecode, OnlyTheFormatsTheKitPlaysReachTheMixer) {
     std::string mod(1084, '\0');
     mod.replace(1080, 4, "M.K.");
@@ -452,6 +452,9 @@ TEST_F(SoundDecode, OnlyTheFormatsTheKitPlaysReachTheMixer) {
         {"a damaged VOC", std::string("Creative Voice File\x1a\x1a\x00\x0a\x01\x29\x11\x01\x92\x01\xb1\x01\x00\x01", 33)},
         {"a MOD", mod},
         {"a MIDI", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xff\x2f\0", 26)},
+        // A damaged AIFF's sound chunk that claims an offset past its end, which the mixer leaked.
+        {"a damaged AIFF", std::string("FORM\0\0\x06\x6e" "AIFFCOMM\0\0\0\x12\0\x02\0\0\x01\x90\0\x10\x40\x0d\xac\x44\0\0\0\0\0\0"
+                                       "SSND\0\0\x06\x48\0\0\xfe\xff\xff\xb9\0\0\0\0", 56)},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
