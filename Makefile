@@ -112,9 +112,10 @@ fuzz: deps-test
 	  -DKIT_SANITIZE=ON -DKIT_FUZZ=ON bmp_fuzz save_fuzz replay_fuzz sound_fuzz sound_fuzz_seeds
 	mkdir -p build/fuzz/bmp-corpus build/fuzz/save-corpus build/fuzz/replay-corpus build/fuzz/sound-corpus build/fuzz/artifacts
 	rm -rf build/fuzz/sound-seeds && mkdir build/fuzz/sound-seeds && build/fuzz/bin/sound_fuzz_seeds build/fuzz/sound-seeds
+	rm -rf build/fuzz/replay-seeds && mkdir build/fuzz/replay-seeds && cp tests/replays/*.txt build/fuzz/replay-seeds/
 	$(FUZZ_ENV) build/fuzz/bin/bmp_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/bmp-corpus tests/fuzz/seeds
 	$(FUZZ_ENV) build/fuzz/bin/save_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=128 build/fuzz/save-corpus
-	$(FUZZ_ENV) build/fuzz/bin/replay_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build/fuzz/replay-corpus tests/replays
+	$(FUZZ_ENV) build/fuzz/bin/replay_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build/fuzz/replay-corpus build/fuzz/replay-seeds
 	$(SOUND_FUZZ_ENV) build/fuzz/bin/sound_fuzz -artifact_prefix=build/fuzz/artifacts/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build/fuzz/sound-corpus build/fuzz/sound-seeds tests/fuzz/sound-seeds
 
 # The kit's benchmarks with the play build's flags, run on the generated assets in a folder of
