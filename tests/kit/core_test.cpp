@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -437,19 +438,23 @@ TEST(Signals, IgnoredStayIgnoredAndTheEndGivesTheHandlersBack) {
 // The first signal ends the program within half a second wherever it is. A sound read from a
 // pipe whose writer sends nothing gives up at the signal, and the loop closes as ever; an open
 // that waits for good (a pipe with no writer, opened to read) is ended by the kit, by the signal
-// it was sent. The parent sends the signal once the child says it is about to wait, and waits for
-// the child's end, however long.
+// it was sent. A program whose loop has seen it is leaving by its own end, which on a loaded
+// machine may take longer: it is not killed on the way. The parent sends the signal once the child
+// says it is about to wait, and waits for the child's end, however long.
 TEST(Signals, TheFirstEndsTheProgramWhateverItIsDoing) {
     const std::string fifo = temp("signal-fifo");
     unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    enum Doing { SOUND_FROM_PIPE, OPEN_THAT_WAITS, SLOW_END };
     const struct {
         const char* what;
+        Doing doing;
         bool writer;  // the parent holds the pipe open, sending nothing
         bool killed;
     } cases[] = {
-        {"a sound read from a pipe that sends nothing", true, false},
-        {"an open that waits for a writer", false, true},
+        {"a sound read from a pipe that sends nothing", SOUND_FROM_PIPE, true, false},
+        {"an open that waits for a writer", OPEN_THAT_WAITS, false, true},
+        {"an end that takes longer than the half second, after the loop saw it", SLOW_END, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,11 +469,16 @@ TEST(Signals, TheFirstEndsTheProgramWhateverItIsDoing) {
             signal(SIGTERM, SIG_DFL);
             if (KitTestStart() != 0) _exit(90);
             if (write(ready[1], "r", 1) != 1) _exit(91);
-            if (c.writer) {
+            if (c.doing == SOUND_FROM_PIPE) {
                 if (LoadSoundFile(fifo.c_str(), 1, -1) != -1) _exit(92);
-            } else {
+            } else if (c.doing == OPEN_THAT_WAITS) {
                 const int fd = open(fifo.c_str(), O_RDONLY);
                 if (fd >= 0) close(fd);
+            } else {
+                while (ProcessMessage() == 0) sched_yield();
+                usleep(600 * 1000);  // the slow end itself, past the 300 ms the kit gives a loop
+                KitTestEnd();
+                _exit(0);
             }
             _exit(ProcessMessage() == -1 ? 0 : 93);
         }
